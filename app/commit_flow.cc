@@ -1,0 +1,50 @@
+#include "app/commit_flow.h"
+
+#include <utility>
+
+#include "committing/generate_commit.h"
+#include "committing/git_commit.h"
+#include "common/commit.h"
+#include "questionnaire/questions.h"
+
+namespace gitmsg {
+namespace {
+
+int InputEnded(std::ostream& out, std::ostream& err) {
+  out.flush();
+  err << "输入已结束, 未提交\n";
+  err.flush();
+  return kExitFailure;
+}
+
+}  // namespace
+
+int RunCommitFlow(const Options& options, InputReader& in, std::ostream& out,
+                  std::ostream& err) {
+  Commit commit;
+  commit.Type = InputType(in, out);
+  if (commit.Type == nullptr) return InputEnded(out, err);
+  std::optional<std::string> scope = InputScope(in, out);
+  if (!scope) return InputEnded(out, err);
+  commit.Scope = std::move(*scope);
+  std::optional<std::string> subject = InputSubject(in, out);
+  if (!subject) return InputEnded(out, err);
+  commit.Subject = std::move(*subject);
+  commit.Body = InputBody(in, out);
+  commit.BreakingChange = InputBreakingChange(in, out);
+  commit.Closes = InputCloses(in, out);
+
+  std::string message = GenerateCommit(commit);
+  commit = Commit();  // the answers are in the message now; free them
+  int git_status = kExitFailure;
+  Status status =
+      GitCommit(message, options.amend, options.S, out, &git_status);
+  if (!status.ok()) {
+    out << status.text() << '\n';
+    out.flush();
+    return kExitFailure;
+  }
+  return git_status;
+}
+
+}  // namespace gitmsg

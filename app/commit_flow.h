@@ -1,0 +1,27 @@
+// The commit flow: the six questions, the message and the git run.
+#ifndef GIT_MSG_APP_COMMIT_FLOW_H_
+#define GIT_MSG_APP_COMMIT_FLOW_H_
+
+#include <ostream>
+
+#include "app/options.h"
+#include "questionnaire/input_reader.h"
+
+namespace gitmsg {
+
+// Exit statuses of a run.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;  // git could not run, or input ended
+inline constexpr int kExitUsage = 2;    // an option error
+
+// Asks the questions through `in` and `out`, lays out the message and has git
+// commit it with `options.amend` and `options.S`. Returns the exit status: 0
+// when git committed, git's own status when git refused, 1 when git could not
+// be run (its failure printed as one line on `out`) or when input ended while
+// the type, scope or subject was still owed (a line on `err`, git not run).
+int RunCommitFlow(const Options& options, InputReader& in, std::ostream& out,
+                  std::ostream& err);
+
+}  // namespace gitmsg
+
+#endif  // GIT_MSG_APP_COMMIT_FLOW_H_

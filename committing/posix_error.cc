@@ -1,0 +1,21 @@
+#include "committing/posix_error.h"
+
+#include <cstring>
+
+namespace gitmsg {
+
+std::string ErrorReason(int err) {
+  std::string reason = std::strerror(err);
+  for (char& c : reason) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return reason;
+}
+
+Status PathError(std::string_view op, std::string_view path, int err) {
+  std::string text(op);
+  text.append(" ").append(path).append(": ").append(ErrorReason(err));
+  return Status::Error(std::move(text));
+}
+
+}  // namespace gitmsg

@@ -1,0 +1,22 @@
+// Turns errno values into the texts the user is shown.
+#ifndef GIT_MSG_COMMITTING_POSIX_ERROR_H_
+#define GIT_MSG_COMMITTING_POSIX_ERROR_H_
+
+#include <string>
+#include <string_view>
+
+#include "common/status.h"
+
+namespace gitmsg {
+
+// Returns the system's reason for `err` in lower case, e.g.
+// "permission denied".
+std::string ErrorReason(int err);
+
+// Returns an error reading "<op> <path>: <reason>", e.g.
+// "open /tmp/git_commit_1: permission denied".
+Status PathError(std::string_view op, std::string_view path, int err);
+
+}  // namespace gitmsg
+
+#endif  // GIT_MSG_COMMITTING_POSIX_ERROR_H_

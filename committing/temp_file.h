@@ -1,0 +1,49 @@
+// The private file that carries the message to git.
+#ifndef GIT_MSG_COMMITTING_TEMP_FILE_H_
+#define GIT_MSG_COMMITTING_TEMP_FILE_H_
+
+#include <string>
+#include <string_view>
+
+#include "common/status.h"
+
+namespace gitmsg {
+
+// Returns $TMPDIR when it is set and not empty, otherwise "/tmp".
+std::string TempDirectory();
+
+// A new file "git_commit_<random unsigned 32-bit number>" that lives no
+// longer than this object: the destructor closes and then deletes it.
+//
+// While the file exists, SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE and SIGXFSZ
+// (those not ignored when it was made) delete it too before the process dies
+// of the signal; only the process that made the file deletes it. At most one
+// TempFile exists at a time.
+class TempFile {
+ public:
+  TempFile() = default;
+  ~TempFile();
+
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  // Creates the file in `dir` with mode 0600, never opening an existing one:
+  // on a name clash another number is tried. The error reads
+  // "open <path>: <reason>".
+  Status Create(std::string_view dir);
+
+  // Writes all of `data` at the file's end, through short writes and
+  // interruptions. The error reads "write <path>: <reason>".
+  Status WriteAll(std::string_view data);
+
+  // The full path; empty before Create succeeds.
+  const std::string& path() const { return path_; }
+
+ private:
+  int fd_ = -1;  // -1 when there is no file
+  std::string path_;
+};
+
+}  // namespace gitmsg
+
+#endif  // GIT_MSG_COMMITTING_TEMP_FILE_H_

@@ -1,0 +1,44 @@
+// The one reader of standard input. Every question reads through it, so lines
+// typed or pasted ahead wait in its buffer for the questions that follow.
+#ifndef GIT_MSG_QUESTIONNAIRE_INPUT_READER_H_
+#define GIT_MSG_QUESTIONNAIRE_INPUT_READER_H_
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+
+namespace gitmsg {
+
+class InputReader {
+ public:
+  static constexpr size_t kBufferSize = 4096;
+
+  // Reads from `fd`, which it does not own. When `tie` is given, it is flushed
+  // before every line is read, so a prompt is on screen before the wait.
+  explicit InputReader(int fd, std::ostream* tie = nullptr);
+
+  InputReader(const InputReader&) = delete;
+  InputReader& operator=(const InputReader&) = delete;
+
+  // Reads one line, of any length: the bytes up to and including the next
+  // line feed, or up to the end of input. Stores them in *line without the
+  // line feed. Returns false iff input ended, or a read failed, before a
+  // single byte of the line was read; *line is then empty. A later call tries
+  // to read again.
+  bool ReadLine(std::string* line);
+
+ private:
+  // Refills buf_ once it is used up. Returns false at end of input or on a
+  // read error.
+  bool Fill();
+
+  int fd_;
+  std::ostream* tie_;
+  char buf_[kBufferSize];
+  size_t start_ = 0;  // unread bytes are buf_[start_, end_)
+  size_t end_ = 0;
+};
+
+}  // namespace gitmsg
+
+#endif  // GIT_MSG_QUESTIONNAIRE_INPUT_READER_H_

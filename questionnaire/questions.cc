@@ -1,0 +1,87 @@
+#include "questionnaire/questions.h"
+
+#include <string_view>
+
+#include "common/trim.h"
+#include "questionnaire/commit_types.h"
+
+namespace gitmsg {
+namespace {
+
+constexpr std::string_view kTypePrompt = "选择或输入一个提交类型(必填): ";
+constexpr std::string_view kScopePrompt = "说明本次提交的影响范围(必填): ";
+constexpr std::string_view kSubjectPrompt = "对本次提交进行简短描述(必填): ";
+constexpr std::string_view kBodyPrompt = "对本次提交进行完整描述(选填): ";
+constexpr std::string_view kBreakingChangePrompt =
+    "如果当前代码版本与上一版本不兼容, "
+    "对变动、变动的理由及迁移的方法进行描述(选填): ";
+constexpr std::string_view kClosesPrompt =
+    "如果本次提交针对某个issue, 列出关闭的issues(选填): ";
+
+// Prints `prompt`, reads one answer into *answer and follows it with an empty
+// line. Returns false iff input had ended.
+bool Ask(std::string_view prompt, InputReader& in, std::ostream& out,
+         std::string* answer) {
+  out << prompt;
+  bool read = in.ReadLine(answer);
+  TrimSpaceInPlace(answer);
+  NewLine(out);
+  return read;
+}
+
+std::optional<std::string> AskRequired(std::string_view prompt, InputReader& in,
+                                       std::ostream& out) {
+  std::string answer;
+  for (;;) {
+    if (!Ask(prompt, in, out, &answer)) return std::nullopt;
+    if (!answer.empty()) return answer;
+  }
+}
+
+std::optional<std::string> AskOptional(std::string_view prompt, InputReader& in,
+                                       std::ostream& out) {
+  std::string answer;
+  Ask(prompt, in, out, &answer);
+  if (answer.empty()) return std::nullopt;
+  return answer;
+}
+
+}  // namespace
+
+void NewLine(std::ostream& out) { out << '\n'; }
+
+const CommitType* InputType(InputReader& in, std::ostream& out) {
+  std::string answer;
+  for (;;) {
+    for (size_t i = 0; i < kCommitTypeCount; ++i) {
+      const CommitType& type = CommitTypes[i];
+      out << '[' << i + 1 << "] " << type.Name << ":\t" << type.Description
+          << '\n';
+    }
+    if (!Ask(kTypePrompt, in, out, &answer)) return nullptr;
+    if (const CommitType* type = ChooseType(answer)) return type;
+  }
+}
+
+std::optional<std::string> InputScope(InputReader& in, std::ostream& out) {
+  return AskRequired(kScopePrompt, in, out);
+}
+
+std::optional<std::string> InputSubject(InputReader& in, std::ostream& out) {
+  return AskRequired(kSubjectPrompt, in, out);
+}
+
+std::optional<std::string> InputBody(InputReader& in, std::ostream& out) {
+  return AskOptional(kBodyPrompt, in, out);
+}
+
+std::optional<std::string> InputBreakingChange(InputReader& in,
+                                               std::ostream& out) {
+  return AskOptional(kBreakingChangePrompt, in, out);
+}
+
+std::optional<std::string> InputCloses(InputReader& in, std::ostream& out) {
+  return AskOptional(kClosesPrompt, in, out);
+}
+
+}  // namespace gitmsg

@@ -1,0 +1,147 @@
+#include "questionnaire/questions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "questionnaire/commit_types.h"
+
+namespace gitmsg {
+namespace {
+
+const char kList[] =
+    "[1] feat:\t新的功能\n"
+    "[2] fix:\t修补错误\n"
+    "[3] docs:\t文档修改\n"
+    "[4] style:\t格式变化\n"
+    "[5] refactor:\t重构代码\n"
+    "[6] perf:\t性能提高\n"
+    "[7] test:\t测试用例\n"
+    "[8] chore:\t构建变动\n";
+const char kTypePrompt[] = "选择或输入一个提交类型(必填): ";
+const char kScopePrompt[] = "说明本次提交的影响范围(必填): ";
+const char kBodyPrompt[] = "对本次提交进行完整描述(选填): ";
+
+TEST(ChooseTypeTest, NumbersAndExactNamesOnly) {
+  struct {
+    std::string answer;
+    const char* chosen;  // nullptr: the list is shown again
+  } const kCases[] = {
+      {"3", "docs"},
+      {"03", "docs"},
+      {"+3", "docs"},
+      {"0003", "docs"},
+      {"1", "feat"},
+      {"8", "chore"},
+      {"0", nullptr},
+      {"9", nullptr},
+      {"-1", nullptr},
+      {"-0", nullptr},
+      {"+", nullptr},
+      {"-", nullptr},
+      {"++3", nullptr},
+      {"3a", nullptr},
+      {"3 ", nullptr},
+      {"99999999999999999999999999", nullptr},
+      {"18446744073709551619", nullptr},  // 2^64 + 3
+      {"4294967299", nullptr},            // 2^32 + 3
+      {"feat", "feat"},
+      {"refactor", "refactor"},
+      {"Feat", nullptr},
+      {"FEAT", nullptr},
+      {"feature", nullptr},
+      {"fea", nullptr},
+      {"", nullptr},
+      {std::string("fix\0", 4), nullptr},
+      {"%s", nullptr},
+  };
+  for (const auto& c : kCases) {
+    const CommitType* type = ChooseType(c.answer);
+    if (c.chosen == nullptr) {
+      EXPECT_EQ(type, nullptr) << c.answer;
+    } else {
+      ASSERT_NE(type, nullptr) << c.answer;
+      EXPECT_EQ(type->Name, c.chosen) << c.answer;
+    }
+  }
+}
+
+// Runs one question over `input`, keeping what it printed.
+class QuestionTest : public ::testing::Test {
+ protected:
+  void SetInput(const std::string& input) {
+    file_ = std::tmpfile();
+    std::fwrite(input.data(), 1, input.size(), file_);
+    std::fflush(file_);
+    std::rewind(file_);
+    reader_ = std::make_unique<InputReader>(fileno(file_), &out_);
+  }
+  ~QuestionTest() override {
+    if (file_ != nullptr) std::fclose(file_);
+  }
+
+  FILE* file_ = nullptr;
+  std::ostringstream out_;
+  std::unique_ptr<InputReader> reader_;
+};
+
+TEST_F(QuestionTest, TypeListIsShownAgainAfterEveryRejectedAnswer) {
+  SetInput("9\n Feat\n 3 \n");
+  const CommitType* type = InputType(*reader_, out_);
+  ASSERT_NE(type, nullptr);
+  EXPECT_EQ(type->Name, "docs");
+  std::string round = std::string(kList) + kTypePrompt + "\n";
+  EXPECT_EQ(out_.str(), round + round + round);
+}
+
+TEST_F(QuestionTest, TypeAtEndOfInputGivesUp) {
+  SetInput("bogus");
+  EXPECT_EQ(InputType(*reader_, out_), nullptr);
+  std::string round = std::string(kList) + kTypePrompt + "\n";
+  EXPECT_EQ(out_.str(), round + round);
+}
+
+TEST_F(QuestionTest, RequiredAnswerIsAskedAgainWhileBlank) {
+  SetInput("   \n\xE3\x80\x80\n\n  parser  \n");
+  EXPECT_EQ(InputScope(*reader_, out_), "parser");
+  std::string round = std::string(kScopePrompt) + "\n";
+  EXPECT_EQ(out_.str(), round + round + round + round);
+}
+
+TEST_F(QuestionTest, RequiredAnswerAtEndOfInputGivesUp) {
+  SetInput(" \n");
+  EXPECT_EQ(InputScope(*reader_, out_), std::nullopt);
+  std::string round = std::string(kScopePrompt) + "\n";
+  EXPECT_EQ(out_.str(), round + round);
+}
+
+TEST_F(QuestionTest, OptionalAnswerIsAbsentWhenBlankOrEnded) {
+  for (const char* input : {"   \n", "\t\r\n", ""}) {
+    SetInput(input);
+    out_.str("");
+    EXPECT_EQ(InputBody(*reader_, out_), std::nullopt) << input;
+    EXPECT_EQ(out_.str(), std::string(kBodyPrompt) + "\n");
+  }
+}
+
+TEST_F(QuestionTest, AnswersKeepInnerSpaceAndLoseCarriageReturn) {
+  SetInput("  two  words  \r\n");
+  EXPECT_EQ(InputBody(*reader_, out_), "two  words");
+}
+
+TEST_F(QuestionTest, PastedLinesAnswerTheFollowingQuestionsInOrder) {
+  SetInput("2\nparser\nhandle empty input\n\n\n#12\n");
+  const CommitType* type = InputType(*reader_, out_);
+  ASSERT_NE(type, nullptr);
+  EXPECT_EQ(type->Name, "fix");
+  EXPECT_EQ(InputScope(*reader_, out_), "parser");
+  EXPECT_EQ(InputSubject(*reader_, out_), "handle empty input");
+  EXPECT_EQ(InputBody(*reader_, out_), std::nullopt);
+  EXPECT_EQ(InputBreakingChange(*reader_, out_), std::nullopt);
+  EXPECT_EQ(InputCloses(*reader_, out_), "#12");
+}
+
+}  // namespace
+}  // namespace gitmsg

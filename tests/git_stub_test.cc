@@ -1,0 +1,193 @@
+// The git run, observed through a stand-in git: its arguments, input,
+// descriptors and signals, the message file, and every way git can fail.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <regex>
+
+#include "harness.h"
+
+namespace gitmsg_test {
+namespace {
+
+constexpr char kAnswers[] = "2\nparser\nhandle empty input\n\n\n#12\n";
+
+class GitStubTest : public ScratchTest {
+ protected:
+  void SetUp() override {
+    ScratchTest::SetUp();
+    UseFakeGit();
+    env_["FAKE_GIT_REPORT"] = root_;
+  }
+  std::string Reported(const char* name) {
+    return ReadFile(root_ + "/" + name);
+  }
+};
+
+TEST_F(GitStubTest, ArgumentsComeInAFixedOrder) {
+  struct {
+    std::vector<std::string> options;
+    std::string args_before_path;
+  } const kCases[] = {
+      {{}, "commit\n-F\n"},
+      {{"-amend"}, "commit\n--amend\n-F\n"},
+      {{"-S"}, "commit\n-S\n-F\n"},
+      {{"-S", "--amend"}, "commit\n--amend\n-S\n-F\n"},
+      {{"-S=0", "-amend=false"}, "commit\n-F\n"},
+  };
+  for (const auto& c : kCases) {
+    RunResult r = Run(c.options, kAnswers);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(Reported("args"), c.args_before_path + Reported("path") + "\n");
+  }
+}
+
+TEST_F(GitStubTest, MessageFileIsPrivateCompleteAndGoneAfterwards) {
+  RunResult r = Run({}, kAnswers);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_TRUE(std::regex_match(Reported("path"),
+                               std::regex(tmp_ + "/git_commit_[0-9]+")))
+      << Reported("path");
+  std::string number = Reported("path").substr(tmp_.size() + 12);
+  EXPECT_LE(std::stoull(number), 4294967295ull);
+  EXPECT_EQ(Reported("mode"), "600");
+  EXPECT_EQ(Reported("message"),
+            "fix(parser): handle empty input\n\nCloses fix #12");
+  EXPECT_TRUE(MessageFiles(tmp_).empty());
+}
+
+TEST_F(GitStubTest, TempDirectoryComesFromTmpdir) {
+  struct {
+    std::string tmpdir;  // "<unset>" removes the variable
+    std::string dir;
+  } const kCases[] = {
+      {tmp_ + "/", tmp_ + "/"},
+      {"", "/tmp/"},
+      {"<unset>", "/tmp/"},
+  };
+  for (const auto& c : kCases) {
+    if (c.tmpdir == "<unset>") {
+      env_.erase("TMPDIR");
+    } else {
+      env_["TMPDIR"] = c.tmpdir;
+    }
+    RunResult r = Run({}, kAnswers);
+    EXPECT_EQ(r.exit_code, 0);
+    std::string path = Reported("path");
+    EXPECT_EQ(path.substr(0, c.dir.size() + 11), c.dir + "git_commit_")
+        << c.tmpdir;
+    struct stat st;
+    EXPECT_NE(stat(path.c_str(), &st), 0) << path << " was left behind";
+  }
+}
+
+TEST_F(GitStubTest, GitReadsNothingAndInheritsOnlyTheStandardDescriptors) {
+  RunResult r = Run({}, kAnswers);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(Reported("stdin"), "/dev/null");
+  EXPECT_EQ(Reported("fds"), "0\n1\n2\n");
+  // Signals 1 to 31; glibc's spawn leaves its two internal signals above them
+  // ignored, which no program can see or change.
+  EXPECT_EQ(std::stoull(Reported("sigblk"), nullptr, 16) & 0x7fffffff, 0u);
+  EXPECT_EQ(std::stoull(Reported("sigign"), nullptr, 16) & 0x7fffffff, 0u);
+}
+
+TEST_F(GitStubTest, StdoutAndStderrKeepTheirOrderAndAreTrimmed) {
+  env_["FAKE_GIT_SAY"] = "1 \xE3\x80\x80 first\n2second\n1third \t\n1\n";
+  RunResult r = Run({}, kAnswers);
+  EXPECT_EQ(r.out, QuestionsTranscript() + "first\nsecond\nthird\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(GitStubTest, LargeOutputArrivesWhole) {
+  env_["FAKE_GIT_BYTES"] = std::to_string(5 * 1024 * 1024 + 3);
+  RunResult r = Run({}, kAnswers);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, QuestionsTranscript() +
+                       std::string(5 * 1024 * 1024 + 3, 'x') + "\n");
+}
+
+TEST_F(GitStubTest, GitThatCannotRunIsReportedOnStdoutWithStatusOne) {
+  const std::string not_found =
+      "exec: \"git\": executable file not found in $PATH";
+  struct {
+    const char* name;
+    std::function<void()> arrange;
+    std::string line;
+  } const kCases[] = {
+      {"missing", [&] { env_["PATH"] = root_ + "/none"; }, not_found},
+      {"not executable",
+       [&] {
+         unlink((bin_ + "/git").c_str());
+         WriteFile(bin_ + "/git", "#!/bin/sh\n", 0644);
+         env_["PATH"] = bin_;
+       },
+       not_found},
+      {"only in a relative entry",
+       [&] {
+         UseFakeGit();
+         env_["PATH"] = "../bin:" + root_ + "/none";
+       },
+       "exec: \"git\": cannot run executable found relative to current "
+       "directory"},
+      {"only in the current directory",
+       [&] {
+         WriteFile(repo_ + "/git", "#!/bin/sh\necho planted\n", 0755);
+         env_["PATH"] = ":/nonexistent";
+       },
+       "exec: \"git\": cannot run executable found relative to current "
+       "directory"},
+      {"bad interpreter",
+       [&] {
+         unlink((bin_ + "/git").c_str());
+         WriteFile(bin_ + "/git", "#!/nonexistent/sh\n", 0755);
+         env_["PATH"] = bin_;
+       },
+       "exec: \"git\": no such file or directory"},
+      {"killed",
+       [&] {
+         UseFakeGit();
+         env_["FAKE_GIT_SAY"] = "1partial output";
+         env_["FAKE_GIT_KILL"] = std::to_string(SIGKILL);
+       },
+       "signal: killed"},
+      {"segmentation fault",
+       [&] { env_["FAKE_GIT_KILL"] = std::to_string(SIGSEGV); },
+       "signal: segmentation fault"},
+  };
+  for (const auto& c : kCases) {
+    c.arrange();
+    RunResult r = Run({}, kAnswers);
+    EXPECT_EQ(r.out, QuestionsTranscript() + c.line + "\n") << c.name;
+    EXPECT_EQ(r.err, "") << c.name;
+    EXPECT_EQ(r.exit_code, 1) << c.name;
+    EXPECT_TRUE(MessageFiles(tmp_).empty()) << c.name;
+  }
+}
+
+TEST_F(GitStubTest, UnusableTmpdirIsReportedAndGitNotRun) {
+  WriteFile(root_ + "/file", "");
+  struct {
+    std::string tmpdir;
+    std::string reason;
+  } kCases[] = {
+      {root_ + "/missing", "no such file or directory"},
+      {root_ + "/file", "not a directory"},
+  };
+  for (const auto& c : kCases) {
+    env_["TMPDIR"] = c.tmpdir;
+    RunResult r = Run({}, kAnswers);
+    std::regex line("open " + c.tmpdir + "/git_commit_[0-9]+: " + c.reason +
+                    "\n");
+    EXPECT_TRUE(
+        std::regex_match(r.out.substr(QuestionsTranscript().size()), line))
+        << r.out;
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(Reported("args"), "") << c.tmpdir;
+  }
+}
+
+}  // namespace
+}  // namespace gitmsg_test

@@ -1,0 +1,250 @@
+#include "harness.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace gitmsg_test {
+
+const char kList[] =
+    "[1] feat:\t新的功能\n"
+    "[2] fix:\t修补错误\n"
+    "[3] docs:\t文档修改\n"
+    "[4] style:\t格式变化\n"
+    "[5] refactor:\t重构代码\n"
+    "[6] perf:\t性能提高\n"
+    "[7] test:\t测试用例\n"
+    "[8] chore:\t构建变动\n";
+const char kTypePrompt[] = "选择或输入一个提交类型(必填): ";
+const char kScopePrompt[] = "说明本次提交的影响范围(必填): ";
+const char kSubjectPrompt[] = "对本次提交进行简短描述(必填): ";
+const char kBodyPrompt[] = "对本次提交进行完整描述(选填): ";
+const char kBreakingPrompt[] =
+    "如果当前代码版本与上一版本不兼容, "
+    "对变动、变动的理由及迁移的方法进行描述(选填): ";
+const char kClosesPrompt[] =
+    "如果本次提交针对某个issue, 列出关闭的issues(选填): ";
+
+std::string QuestionsTranscript() {
+  std::string text = std::string(kList) + kTypePrompt + "\n";
+  for (const char* prompt : {kScopePrompt, kSubjectPrompt, kBodyPrompt,
+                             kBreakingPrompt, kClosesPrompt}) {
+    text.append(prompt).append("\n");
+  }
+  return text;
+}
+
+std::vector<std::string> GitMsgCommand() {
+  std::vector<std::string> command;
+  if (const char* launcher = getenv("GIT_MSG_LAUNCHER")) {
+    std::istringstream words(launcher);
+    for (std::string word; words >> word;) command.push_back(word);
+  }
+  const char* binary = getenv("GIT_MSG_BINARY");
+  command.push_back(binary != nullptr && *binary ? binary : GIT_MSG_BINARY);
+  return command;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void WriteFile(const std::string& path, const std::string& content, int mode) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+  chmod(path.c_str(), static_cast<mode_t>(mode));
+}
+
+void ScratchTest::SetUp() {
+  // A run that stops reading its input must not end the test process.
+  signal(SIGPIPE, SIG_IGN);
+  char tmpl[] = "/tmp/git_msg_e2e_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  root_ = tmpl;
+  home_ = root_ + "/home";
+  tmp_ = root_ + "/tmp";
+  repo_ = root_ + "/repo";
+  bin_ = root_ + "/bin";
+  for (const std::string& dir : {home_, tmp_, repo_, bin_}) {
+    ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+  }
+  env_ = {
+      {"HOME", home_},
+      {"TMPDIR", tmp_},
+      {"PATH", "/usr/bin:/bin"},
+      {"GIT_CONFIG_NOSYSTEM", "1"},
+      {"LANG", "C"},
+      {"LC_ALL", "C"},
+  };
+  WriteFile(home_ + "/.gitconfig",
+            "[user]\n\tname = Test User\n\temail = test@example.org\n"
+            "[init]\n\tdefaultBranch = main\n"
+            "[commit]\n\tgpgSign = false\n");
+}
+
+void ScratchTest::TearDown() {
+  std::string command = "rm -rf '" + root_ + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+std::vector<std::string> ScratchTest::EnvStrings() const {
+  std::vector<std::string> strings;
+  for (const auto& [key, value] : env_) strings.push_back(key + "=" + value);
+  return strings;
+}
+
+void ScratchTest::UseFakeGit() {
+  std::string fake = FAKE_GIT_BINARY;
+  std::string link = bin_ + "/git";
+  unlink(link.c_str());
+  ASSERT_EQ(symlink(fake.c_str(), link.c_str()), 0);
+  env_["PATH"] = bin_ + ":/usr/bin:/bin";
+}
+
+void ScratchTest::UseRealGit() { env_["PATH"] = "/usr/bin:/bin"; }
+
+std::vector<std::string> ScratchTest::MessageFiles(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* entry = readdir(d)) {
+      std::string name = entry->d_name;
+      if (name.rfind("git_commit_", 0) == 0) names.push_back(name);
+    }
+    closedir(d);
+  }
+  return names;
+}
+
+RunResult ScratchTest::Run(const std::vector<std::string>& args,
+                           const std::string& input, const std::string& cwd) {
+  std::vector<std::string> command = GitMsgCommand();
+  command.insert(command.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : command) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> env_strings = EnvStrings();
+  std::vector<char*> envp;
+  for (std::string& entry : env_strings) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
+  int in_pipe[2], out_pipe[2], err_pipe[2];
+  if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0) {
+    ADD_FAILURE() << "pipe";
+    return {};
+  }
+  std::string dir = cwd.empty() ? repo_ : cwd;
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in_pipe[0], 0);
+    dup2(out_pipe[1], 1);
+    dup2(err_pipe[1], 2);
+    for (int fd = 3; fd < 1024; ++fd) close(fd);
+    signal(SIGPIPE, SIG_DFL);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  close(in_pipe[0]);
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  fcntl(in_pipe[1], F_SETFL, O_NONBLOCK);
+
+  RunResult result;
+  size_t written = 0;
+  int in_fd = in_pipe[1];
+  if (input.empty()) {
+    close(in_fd);
+    in_fd = -1;
+  }
+  int open_outputs = 2;
+  std::string* sinks[] = {&result.out, &result.err};
+  int out_fds[] = {out_pipe[0], err_pipe[0]};
+  while (open_outputs > 0 || in_fd >= 0) {
+    pollfd fds[3];
+    int n = 0;
+    for (int i = 0; i < 2; ++i) {
+      if (out_fds[i] >= 0) fds[n++] = {out_fds[i], POLLIN, 0};
+    }
+    if (in_fd >= 0) fds[n++] = {in_fd, POLLOUT, 0};
+    if (poll(fds, static_cast<nfds_t>(n), 60000) <= 0) {
+      ADD_FAILURE() << "git-msg did not finish";
+      kill(pid, SIGKILL);
+      break;
+    }
+    for (int k = 0; k < n; ++k) {
+      if (fds[k].revents == 0) continue;
+      if (fds[k].fd == in_fd) {
+        ssize_t w =
+            write(in_fd, input.data() + written, input.size() - written);
+        if (w > 0) written += static_cast<size_t>(w);
+        if (w < 0 && errno != EAGAIN) written = input.size();
+        if (written == input.size()) {
+          close(in_fd);
+          in_fd = -1;
+        }
+        continue;
+      }
+      for (int i = 0; i < 2; ++i) {
+        if (fds[k].fd != out_fds[i]) continue;
+        char buf[65536];
+        ssize_t r = read(out_fds[i], buf, sizeof buf);
+        if (r > 0) {
+          sinks[i]->append(buf, static_cast<size_t>(r));
+        } else if (r == 0 || errno != EINTR) {
+          close(out_fds[i]);
+          out_fds[i] = -1;
+          --open_outputs;
+        }
+      }
+    }
+  }
+  if (in_fd >= 0) close(in_fd);
+  for (int fd : out_fds) {
+    if (fd >= 0) close(fd);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  return result;
+}
+
+std::string ScratchTest::Sh(const std::string& command) {
+  std::string script = "cd '" + repo_ + "' && ";
+  for (const auto& [key, value] : env_) {
+    script += "export " + key + "='" + value + "'; ";
+  }
+  script += command;
+  std::string quoted = "sh -c '";
+  for (char c : script) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += "' 2>&1";
+  FILE* pipe = popen(quoted.c_str(), "r");
+  std::string output;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) output.append(buf, n);
+  int status = pclose(pipe);
+  EXPECT_EQ(status, 0) << command << "\n" << output;
+  return output;
+}
+
+}  // namespace gitmsg_test

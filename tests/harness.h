@@ -1,0 +1,76 @@
+// Runs git-msg as a user would, in a scratch directory of its own.
+#ifndef GIT_MSG_TESTS_HARNESS_H_
+#define GIT_MSG_TESTS_HARNESS_H_
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace gitmsg_test {
+
+struct RunResult {
+  std::string out;
+  std::string err;
+  int exit_code = -1;  // -1 when ended by a signal
+  int signal = 0;      // the signal that ended it, or 0
+};
+
+// The list of types and the prompts, as the program prints them.
+extern const char kList[];
+extern const char kTypePrompt[];
+extern const char kScopePrompt[];
+extern const char kSubjectPrompt[];
+extern const char kBodyPrompt[];
+extern const char kBreakingPrompt[];
+extern const char kClosesPrompt[];
+
+// What stdout shows for a run whose answers are all accepted at once.
+std::string QuestionsTranscript();
+
+// Returns the command that starts git-msg: GIT_MSG_LAUNCHER's words, then
+// GIT_MSG_BINARY or the program this test was built with.
+std::vector<std::string> GitMsgCommand();
+
+// Reads a whole file; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& content,
+               int mode = 0644);
+
+// A scratch root with home/, tmp/, repo/ and bin/ (where a stand-in git goes),
+// removed afterwards. Runs see only the environment built here.
+class ScratchTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The environment of a run: isolated HOME and git config, TMPDIR, PATH.
+  std::map<std::string, std::string> env_;
+  std::string root_, home_, tmp_, repo_, bin_;
+
+  // Runs git-msg in `cwd` (default repo_) with `args`, feeding `input` on its
+  // standard input and collecting both outputs.
+  RunResult Run(const std::vector<std::string>& args, const std::string& input,
+                const std::string& cwd = "");
+
+  // Runs a shell command in repo_ with the same environment; fails the test
+  // when it fails. Returns its standard output.
+  std::string Sh(const std::string& command);
+
+  // Puts the stand-in git in bin_ and puts bin_ first on PATH, then only the
+  // system directories.
+  void UseFakeGit();
+  // Only the system directories on PATH: the real git.
+  void UseRealGit();
+
+  // Names of files in `dir` that start with "git_commit_".
+  static std::vector<std::string> MessageFiles(const std::string& dir);
+
+  std::vector<std::string> EnvStrings() const;
+};
+
+}  // namespace gitmsg_test
+
+#endif  // GIT_MSG_TESTS_HARNESS_H_

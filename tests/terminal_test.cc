@@ -1,0 +1,160 @@
+// The program on a real pseudo-terminal, typed at as a person would.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "harness.h"
+
+namespace gitmsg_test {
+namespace {
+
+// git-msg running with a pseudo-terminal as its controlling terminal and
+// standard streams.
+class Terminal {
+ public:
+  Terminal(const std::vector<std::string>& env, const std::string& cwd,
+           const std::vector<std::string>& args = {}) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(master_, 0);
+    grantpt(master_);
+    unlockpt(master_);
+    std::string slave = ptsname(master_);
+    std::vector<std::string> command = GitMsgCommand();
+    command.insert(command.end(), args.begin(), args.end());
+    pid_ = fork();
+    if (pid_ == 0) {
+      setsid();
+      int fd = open(slave.c_str(), O_RDWR);
+      ioctl(fd, TIOCSCTTY, 0);
+      dup2(fd, 0);
+      dup2(fd, 1);
+      dup2(fd, 2);
+      for (int i = 3; i < 1024; ++i) close(i);
+      for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
+      if (chdir(cwd.c_str()) != 0) _exit(126);
+      std::vector<char*> argv, envp;
+      for (const std::string& word : command)
+        argv.push_back(const_cast<char*>(word.c_str()));
+      argv.push_back(nullptr);
+      for (const std::string& entry : env)
+        envp.push_back(const_cast<char*>(entry.c_str()));
+      envp.push_back(nullptr);
+      execve(argv[0], argv.data(), envp.data());
+      _exit(127);
+    }
+  }
+  ~Terminal() {
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(master_);
+  }
+
+  // Reads the screen until `text` has appeared after what earlier calls
+  // consumed. Returns false after `seconds` without it.
+  bool WaitFor(const std::string& text, int seconds = 20) {
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+      size_t at = screen_.find(text, consumed_);
+      if (at != std::string::npos) {
+        consumed_ = at + text.size();
+        return true;
+      }
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      pollfd pfd = {master_, POLLIN, 0};
+      if (poll(&pfd, 1, static_cast<int>(left.count())) <= 0) continue;
+      char buf[4096];
+      ssize_t n = read(master_, buf, sizeof buf);
+      if (n <= 0) return false;
+      screen_.append(buf, static_cast<size_t>(n));
+    }
+  }
+
+  void Type(const std::string& keys) {
+    ASSERT_EQ(write(master_, keys.data(), keys.size()),
+              static_cast<ssize_t>(keys.size()));
+  }
+
+  // Waits for the program to end, reading the rest of the screen.
+  int Wait() {
+    WaitFor("\x01never\x01", 0);
+    int status = 0;
+    for (int i = 0; i < 200; ++i) {
+      if (waitpid(pid_, &status, WNOHANG) == pid_) break;
+      WaitFor("\x01never\x01", 0);
+      usleep(50000);
+    }
+    reaped_ = true;
+    return status;
+  }
+
+  pid_t pid() const { return pid_; }
+  const std::string& screen() const { return screen_; }
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  std::string screen_;
+  size_t consumed_ = 0;
+};
+
+class TerminalTest : public ScratchTest {
+ protected:
+  void SetUp() override {
+    ScratchTest::SetUp();
+    UseFakeGit();
+    env_["FAKE_GIT_REPORT"] = root_;
+    env_["FAKE_GIT_SAY"] = "1committed";
+  }
+};
+
+TEST_F(TerminalTest, EachPromptIsOnScreenBeforeTheProgramWaitsForInput) {
+  Terminal term(EnvStrings(), repo_);
+  ASSERT_TRUE(
+      term.WaitFor(std::string("[8] chore:\t构建变动\r\n") + kTypePrompt))
+      << term.screen();
+  term.Type("2\n");
+  ASSERT_TRUE(term.WaitFor(std::string(kScopePrompt))) << term.screen();
+  term.Type("parser\n");
+  ASSERT_TRUE(term.WaitFor(kSubjectPrompt)) << term.screen();
+  term.Type("handle empty input\n");
+  ASSERT_TRUE(term.WaitFor(kBodyPrompt)) << term.screen();
+  term.Type("\n");
+  ASSERT_TRUE(term.WaitFor(kBreakingPrompt)) << term.screen();
+  term.Type("\n");
+  ASSERT_TRUE(term.WaitFor(kClosesPrompt)) << term.screen();
+  term.Type("#12\n");
+  ASSERT_TRUE(term.WaitFor("committed\r\n")) << term.screen();
+  int status = term.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(ReadFile(root_ + "/message"),
+            "fix(parser): handle empty input\n\nCloses fix #12");
+}
+
+TEST_F(TerminalTest, CtrlDAtARequiredQuestionStopsWithoutCommitting) {
+  Terminal term(EnvStrings(), repo_);
+  ASSERT_TRUE(term.WaitFor(kTypePrompt)) << term.screen();
+  term.Type("1\n");
+  ASSERT_TRUE(term.WaitFor(kScopePrompt)) << term.screen();
+  term.Type("\x04");
+  ASSERT_TRUE(term.WaitFor("输入已结束, 未提交")) << term.screen();
+  int status = term.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  EXPECT_EQ(ReadFile(root_ + "/args"), "");
+}
+
+}  // namespace
+}  // namespace gitmsg_test
