@@ -7,22 +7,15 @@
 #include <string>
 
 #include "questionnaire/commit_types.h"
+#include "tests/screen_text.h"
 
 namespace gitmsg {
 namespace {
 
-const char kList[] =
-    "[1] feat:\t新的功能\n"
-    "[2] fix:\t修补错误\n"
-    "[3] docs:\t文档修改\n"
-    "[4] style:\t格式变化\n"
-    "[5] refactor:\t重构代码\n"
-    "[6] perf:\t性能提高\n"
-    "[7] test:\t测试用例\n"
-    "[8] chore:\t构建变动\n";
-const char kTypePrompt[] = "选择或输入一个提交类型(必填): ";
-const char kScopePrompt[] = "说明本次提交的影响范围(必填): ";
-const char kBodyPrompt[] = "对本次提交进行完整描述(选填): ";
+using gitmsg_test::kBodyPrompt;
+using gitmsg_test::kList;
+using gitmsg_test::kScopePrompt;
+using gitmsg_test::kTypePrompt;
 
 TEST(ChooseTypeTest, NumbersAndExactNamesOnly) {
   struct {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "screen_text.h"
+
 namespace gitmsg_test {
 
 struct RunResult {
@@ -17,15 +19,6 @@ struct RunResult {
   int exit_code = -1;  // -1 when ended by a signal
   int signal = 0;      // the signal that ended it, or 0
 };
-
-// The list of types and the prompts, as the program prints them.
-extern const char kList[];
-extern const char kTypePrompt[];
-extern const char kScopePrompt[];
-extern const char kSubjectPrompt[];
-extern const char kBodyPrompt[];
-extern const char kBreakingPrompt[];
-extern const char kClosesPrompt[];
 
 // What stdout shows for a run whose answers are all accepted at once.
 std::string QuestionsTranscript();
