@@ -87,8 +87,13 @@ std::vector<std::string> ScratchTest::EnvStrings() const {
   return strings;
 }
 
+std::string ScratchTest::FakeGitBinary() {
+  const char* fake = getenv("FAKE_GIT_BINARY");
+  return fake != nullptr && *fake ? fake : FAKE_GIT_BINARY;
+}
+
 void ScratchTest::UseFakeGit() {
-  std::string fake = FAKE_GIT_BINARY;
+  std::string fake = FakeGitBinary();
   std::string link = bin_ + "/git";
   unlink(link.c_str());
   ASSERT_EQ(symlink(fake.c_str(), link.c_str()), 0);
@@ -133,8 +138,10 @@ RunResult ScratchTest::Run(const std::vector<std::string>& args,
     dup2(out_pipe[1], 1);
     dup2(err_pipe[1], 2);
     for (int fd = 3; fd < 1024; ++fd) close(fd);
+    if (close_stdin_) close(0);
     signal(SIGPIPE, SIG_DFL);
     if (chdir(dir.c_str()) != 0) _exit(126);
+    if (before_exec_) before_exec_();
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
@@ -151,6 +158,8 @@ RunResult ScratchTest::Run(const std::vector<std::string>& args,
     in_fd = -1;
   }
   int open_outputs = 2;
+  bool poking = static_cast<bool>(while_running_);
+  int pokes_left = 3000;  // a minute at 20 ms
   std::string* sinks[] = {&result.out, &result.err};
   int out_fds[] = {out_pipe[0], err_pipe[0]};
   while (open_outputs > 0 || in_fd >= 0) {
@@ -160,7 +169,12 @@ RunResult ScratchTest::Run(const std::vector<std::string>& args,
       if (out_fds[i] >= 0) fds[n++] = {out_fds[i], POLLIN, 0};
     }
     if (in_fd >= 0) fds[n++] = {in_fd, POLLOUT, 0};
-    if (poll(fds, static_cast<nfds_t>(n), 60000) <= 0) {
+    int ready = poll(fds, static_cast<nfds_t>(n), poking ? 20 : 60000);
+    if (poking) {
+      poking = !while_running_(pid) && --pokes_left > 0;
+      if (ready == 0) continue;
+    }
+    if (ready <= 0) {
       ADD_FAILURE() << "git-msg did not finish";
       kill(pid, SIGKILL);
       break;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,6 +44,13 @@ class ScratchTest : public ::testing::Test {
   std::map<std::string, std::string> env_;
   std::string root_, home_, tmp_, repo_, bin_;
 
+  // Runs in the child just before git-msg starts, e.g. to set a limit.
+  std::function<void()> before_exec_;
+  // Called with git-msg's pid while it runs, until it returns true.
+  std::function<bool(pid_t)> while_running_;
+  // Start git-msg with standard input closed rather than a pipe.
+  bool close_stdin_ = false;
+
   // Runs git-msg in `cwd` (default repo_) with `args`, feeding `input` on its
   // standard input and collecting both outputs.
   RunResult Run(const std::vector<std::string>& args, const std::string& input,
@@ -52,6 +60,9 @@ class ScratchTest : public ::testing::Test {
   // when it fails. Returns its standard output.
   std::string Sh(const std::string& command);
 
+  // The stand-in git: FAKE_GIT_BINARY from the environment, or the one built
+  // with these tests.
+  static std::string FakeGitBinary();
   // Puts the stand-in git in bin_ and puts bin_ first on PATH, then only the
   // system directories.
   void UseFakeGit();

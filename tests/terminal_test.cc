@@ -156,5 +156,24 @@ TEST_F(TerminalTest, CtrlDAtARequiredQuestionStopsWithoutCommitting) {
   EXPECT_EQ(ReadFile(root_ + "/args"), "");
 }
 
+TEST_F(TerminalTest, CtrlCWhileGitRunsEndsGitAndStillCleansUp) {
+  std::string marker = root_ + "/git_started";
+  env_["FAKE_GIT_WAIT"] = marker;
+  Terminal term(EnvStrings(), repo_);
+  ASSERT_TRUE(term.WaitFor(kTypePrompt)) << term.screen();
+  term.Type("1\ncore\nadd login\n\n\n\n");
+  ASSERT_TRUE(term.WaitFor(kClosesPrompt)) << term.screen();
+  for (int i = 0; i < 400 && access(marker.c_str(), F_OK) != 0; ++i) {
+    usleep(25000);
+  }
+  ASSERT_EQ(access(marker.c_str(), F_OK), 0) << "git never started";
+  EXPECT_EQ(MessageFiles(tmp_).size(), 1u);
+  term.Type("\x03");
+  ASSERT_TRUE(term.WaitFor("signal: interrupt\r\n")) << term.screen();
+  int status = term.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_TRUE(MessageFiles(tmp_).empty());
+}
+
 }  // namespace
 }  // namespace gitmsg_test

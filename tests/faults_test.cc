@@ -1,0 +1,153 @@
+// Faults and hostile input: a full disk, signals, an unusable temporary
+// directory, closed input, and answers no one should type.
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "harness.h"
+
+namespace gitmsg_test {
+namespace {
+
+class FaultsTest : public ScratchTest {
+ protected:
+  void SetUp() override {
+    ScratchTest::SetUp();
+    UseFakeGit();
+    env_["FAKE_GIT_REPORT"] = root_;
+  }
+  bool GitRan() { return !ReadFile(root_ + "/args").empty(); }
+  std::string Tail(const RunResult& r) {
+    return r.out.substr(std::min(r.out.size(), QuestionsTranscript().size()));
+  }
+};
+
+// A body far larger than the file size limit that the run is given.
+const std::string kLongAnswers =
+    "1\ncore\nadd login\n" + std::string(256 * 1024, 'b') + "\n\n\n";
+
+void LimitFileSize() {
+  struct rlimit limit = {1000, 1000};
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+TEST_F(FaultsTest, FullDiskIsReportedAndTheFileRemoved) {
+  before_exec_ = [] {
+    LimitFileSize();
+    signal(SIGXFSZ, SIG_IGN);  // writes then fail with EFBIG
+  };
+  RunResult r = Run({}, kLongAnswers);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_TRUE(Tail(r).rfind("write " + tmp_ + "/git_commit_", 0) == 0)
+      << Tail(r);
+  EXPECT_TRUE(Tail(r).find(": file too large\n") != std::string::npos)
+      << Tail(r);
+  EXPECT_FALSE(GitRan());
+  EXPECT_TRUE(MessageFiles(tmp_).empty());
+}
+
+TEST_F(FaultsTest, FileSizeSignalStillRemovesTheFile) {
+  before_exec_ = LimitFileSize;
+  RunResult r = Run({}, kLongAnswers);
+  EXPECT_EQ(r.signal, SIGXFSZ);
+  EXPECT_FALSE(GitRan());
+  EXPECT_TRUE(MessageFiles(tmp_).empty());
+}
+
+TEST_F(FaultsTest, TerminationWhileGitRunsRemovesTheFile) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    std::string marker = root_ + "/git_started";
+    unlink(marker.c_str());
+    env_["FAKE_GIT_WAIT"] = marker;
+    while_running_ = [&](pid_t pid) {
+      if (access(marker.c_str(), F_OK) != 0) return false;
+      // git is running, so the message file must exist right now.
+      EXPECT_EQ(MessageFiles(tmp_).size(), 1u);
+      kill(pid, sig);
+      return true;
+    };
+    RunResult r = Run({}, "1\ncore\nadd login\n\n\n\n");
+    EXPECT_EQ(r.signal, sig);
+    EXPECT_TRUE(MessageFiles(tmp_).empty()) << "after signal " << sig;
+  }
+}
+
+TEST_F(FaultsTest, UnwritableTmpdirIsReported) {
+  ASSERT_EQ(mkdir((root_ + "/locked").c_str(), 0555), 0);
+  env_["TMPDIR"] = root_ + "/locked";
+  if (geteuid() == 0) {
+    // root may write anywhere: run as an ordinary user instead.
+    passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    ASSERT_EQ(chmod(root_.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(repo_.c_str(), 0777), 0);
+    uid_t uid = nobody->pw_uid;
+    gid_t gid = nobody->pw_gid;
+    before_exec_ = [uid, gid] {
+      if (setgid(gid) != 0 || setuid(uid) != 0) _exit(125);
+    };
+  }
+  RunResult r = Run({}, "1\ncore\nadd login\n\n\n\n");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_TRUE(Tail(r).rfind("open " + root_ + "/locked/git_commit_", 0) == 0)
+      << Tail(r);
+  EXPECT_TRUE(Tail(r).find(": permission denied\n") != std::string::npos)
+      << Tail(r);
+  EXPECT_FALSE(GitRan());
+}
+
+TEST_F(FaultsTest, ClosedStandardInputEndsTheQuestions) {
+  close_stdin_ = true;
+  RunResult r = Run({}, "");
+  EXPECT_EQ(r.out, std::string(kList) + kTypePrompt + "\n");
+  EXPECT_EQ(r.err, "输入已结束, 未提交\n");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_FALSE(GitRan());
+}
+
+TEST_F(FaultsTest, HostileAnswersAreKeptByteForByte) {
+  const std::string huge(8 * 1024 * 1024, 'h');
+  const std::string all_spaces =
+      " \t\v\f\r\xC2\x85\xC2\xA0\xE1\x9A\x80\xE2\x80\x80\xE2\x80\x81\xE2\x80"
+      "\x82\xE2\x80\x83\xE2\x80\x84\xE2\x80\x85\xE2\x80\x86\xE2\x80\x87\xE2"
+      "\x80\x88\xE2\x80\x89\xE2\x80\x8A\xE2\x80\xA8\xE2\x80\xA9\xE2\x80\xAF"
+      "\xE2\x81\x9F\xE3\x80\x80";
+  struct {
+    const char* name;
+    std::string input;
+    std::string message;
+  } const kCases[] = {
+      {"multi-megabyte body", "1\ncore\nx\n" + huge + "\n\n\n",
+       "feat(core): x\n\n" + huge + "\n\n"},
+      {"multi-megabyte subject", "1\ncore\n" + huge + "\n\n\n\n",
+       "feat(core): " + huge + "\n\n"},
+      {"nul bytes", std::string("1\nco\0re\nx\0y\n\n\n\n", 18),
+       std::string("feat(co\0re): x\0y\n\n", 18)},
+      {"invalid utf-8", "1\n\xFF\xFE\nx\xC3\n\n\n\xED\xA0\x80\n",
+       "feat(\xFF\xFE): x\xC3\n\nCloses fix \xED\xA0\x80"},
+      {"lone carriage returns", "1\ncore\na\rb\r\n\r\n\r\n\r\n",
+       "feat(core): a\rb\n\n"},
+      {"only white space of every kind",
+       "1\n" + all_spaces + "\ncore\nx\n" + all_spaces + "\n" + all_spaces +
+           "\n" + all_spaces + "\n",
+       "feat(core): x\n\n"},
+      {"numbers past 64 bits",
+       "18446744073709551617\n-99999999999999999999999\n0000000003\ncore\nx\n"
+       "\n\n\n",
+       "docs(core): x\n\n"},
+      {"format directives", "1\n%s%n\n%d %x %%\n%p\n%c\n%n%n\n",
+       "feat(%s%n): %d %x %%\n\n%p\n\nBREAKING CHANGE: %c\n\nCloses fix %n%n"},
+  };
+  for (const auto& c : kCases) {
+    RunResult r = Run({}, c.input);
+    EXPECT_EQ(r.exit_code, 0) << c.name;
+    EXPECT_EQ(r.err, "") << c.name;
+    EXPECT_TRUE(ReadFile(root_ + "/message") == c.message) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace gitmsg_test
