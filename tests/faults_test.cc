@@ -29,6 +29,12 @@ class FaultsTest : public ScratchTest {
 const std::string kLongAnswers =
     "1\ncore\nadd login\n" + std::string(256 * 1024, 'b') + "\n\n\n";
 
+// A string literal with its NUL bytes.
+template <size_t N>
+std::string Bytes(const char (&literal)[N]) {
+  return std::string(literal, N - 1);
+}
+
 void LimitFileSize() {
   struct rlimit limit = {1000, 1000};
   setrlimit(RLIMIT_FSIZE, &limit);
@@ -124,8 +130,8 @@ TEST_F(FaultsTest, HostileAnswersAreKeptByteForByte) {
        "feat(core): x\n\n" + huge + "\n\n"},
       {"multi-megabyte subject", "1\ncore\n" + huge + "\n\n\n\n",
        "feat(core): " + huge + "\n\n"},
-      {"nul bytes", std::string("1\nco\0re\nx\0y\n\n\n\n", 18),
-       std::string("feat(co\0re): x\0y\n\n", 18)},
+      {"nul bytes", Bytes("1\nco\0re\nx\0y\n\n\n\n"),
+       Bytes("feat(co\0re): x\0y\n\n")},
       {"invalid utf-8", "1\n\xFF\xFE\nx\xC3\n\n\n\xED\xA0\x80\n",
        "feat(\xFF\xFE): x\xC3\n\nCloses fix \xED\xA0\x80"},
       {"lone carriage returns", "1\ncore\na\rb\r\n\r\n\r\n\r\n",

@@ -32,6 +32,16 @@ std::vector<std::string> GitMsgCommand() {
     std::istringstream words(launcher);
     for (std::string word; words >> word;) command.push_back(word);
   }
+  // The programs are started with execve, so find a bare launcher name here.
+  if (!command.empty() && command[0].find('/') == std::string::npos) {
+    std::istringstream dirs(getenv("PATH") != nullptr ? getenv("PATH") : "");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+      if (access((dir + "/" + command[0]).c_str(), X_OK) == 0) {
+        command[0] = dir + "/" + command[0];
+        break;
+      }
+    }
+  }
   const char* binary = getenv("GIT_MSG_BINARY");
   command.push_back(binary != nullptr && *binary ? binary : GIT_MSG_BINARY);
   return command;
@@ -70,6 +80,10 @@ void ScratchTest::SetUp() {
       {"LANG", "C"},
       {"LC_ALL", "C"},
   };
+  // A sanitizer build reports through these; the program under test keeps them.
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+    if (const char* value = getenv(name)) env_[name] = value;
+  }
   WriteFile(home_ + "/.gitconfig",
             "[user]\n\tname = Test User\n\temail = test@example.org\n"
             "[init]\n\tdefaultBranch = main\n"
