@@ -64,16 +64,19 @@ void Arm(const std::string& path) {
   std::memcpy(g_path, path.c_str(), path.size() + 1);
   g_owner = getpid();
   g_armed = 1;
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = RemoveFileAndDie;
+  sigemptyset(&action.sa_mask);
   for (size_t i = 0; i < kSignalCount; ++i) {
-    g_installed[i] = false;
-    if (sigaction(kCleanupSignals[i], nullptr, &g_previous[i]) != 0) continue;
-    // A signal the caller chose to ignore stays ignored.
-    if (g_previous[i].sa_handler == SIG_IGN) continue;
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = RemoveFileAndDie;
-    sigemptyset(&action.sa_mask);
-    g_installed[i] = sigaction(kCleanupSignals[i], &action, nullptr) == 0;
+    g_installed[i] =
+        sigaction(kCleanupSignals[i], &action, &g_previous[i]) == 0;
+    // A signal the caller chose to ignore stays ignored. (Still blocked
+    // here, so the handler cannot run in between.)
+    if (g_installed[i] && g_previous[i].sa_handler == SIG_IGN) {
+      sigaction(kCleanupSignals[i], &g_previous[i], nullptr);
+      g_installed[i] = false;
+    }
   }
 }
 

@@ -1,0 +1,258 @@
+// Prints git-msg's speed and memory as ratios against yardsticks measured in
+// the same run, interleaved, so that a noisy machine still gives stable
+// figures. Usage: git_msg_bench <git-msg> <prompt program> <no-op program>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Sample {
+  double ms = 0;
+  long max_rss_kb = 0;
+};
+
+std::string g_scratch;
+
+void Die(const std::string& what) {
+  std::fprintf(stderr, "bench: %s\n", what.c_str());
+  std::exit(1);
+}
+
+void WriteFile(const std::string& path, const std::string& content,
+               mode_t mode = 0644) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+  chmod(path.c_str(), mode);
+}
+
+void Sh(const std::string& command) {
+  if (std::system(command.c_str()) != 0) Die("failed: " + command);
+}
+
+// Runs `argv` in `cwd` with `env`, standard input from `input_file` and
+// output thrown away; returns the wall time and the peak resident memory.
+Sample Run(const std::vector<std::string>& argv,
+           const std::vector<std::string>& env, const std::string& cwd,
+           const std::string& input_file) {
+  std::vector<char*> args, envp;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  auto start = Clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    int in = open(input_file.c_str(), O_RDONLY);
+    int null = open("/dev/null", O_WRONLY);
+    dup2(in, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    if (chdir(cwd.c_str()) != 0) _exit(126);
+    execve(args[0], args.data(), envp.data());
+    _exit(127);
+  }
+  int status;
+  struct rusage usage;
+  wait4(pid, &status, 0, &usage);
+  Sample s;
+  s.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  s.max_rss_kb = usage.ru_maxrss;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    Die("non-zero exit from " + argv[0]);
+  }
+  return s;
+}
+
+// Starts `program` on a fresh pseudo-terminal and returns the milliseconds
+// until `prompt` is on the screen.
+double TimeToPrompt(const std::string& program, const std::string& prompt,
+                    const std::vector<std::string>& env,
+                    const std::string& cwd) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  grantpt(master);
+  unlockpt(master);
+  std::string slave = ptsname(master);
+  std::vector<char*> envp;
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  auto start = Clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    int fd = open(slave.c_str(), O_RDWR);
+    dup2(fd, 0);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    if (chdir(cwd.c_str()) != 0) _exit(126);
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    execve(argv[0], argv, envp.data());
+    _exit(127);
+  }
+  std::string screen;
+  double ms = -1;
+  while (ms < 0) {
+    pollfd pfd = {master, POLLIN, 0};
+    if (poll(&pfd, 1, 10000) <= 0) Die("no prompt from " + program);
+    char buf[4096];
+    ssize_t n = read(master, buf, sizeof buf);
+    if (n <= 0) Die("no prompt from " + program);
+    screen.append(buf, static_cast<size_t>(n));
+    if (screen.find(prompt) != std::string::npos) {
+      ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  close(master);
+  return ms;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void Row(const char* figure, const std::string& measured, double value,
+         const char* target, bool met) {
+  std::printf("| %-44s | %-30s | %6.2f | %-6s | %-4s |\n", figure,
+              measured.c_str(), value, target, met ? "met" : "MISS");
+}
+
+std::string Fmt(const char* format, double a, double b) {
+  char buf[128];
+  std::snprintf(buf, sizeof buf, format, a, b);
+  return buf;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    Die("usage: git_msg_bench <git-msg> <prompt program> <no-op program>");
+  }
+  const std::string git_msg = argv[1], prompt_program = argv[2],
+                    noop = argv[3];
+  char tmpl[] = "/tmp/git_msg_bench_XXXXXX";
+  if (mkdtemp(tmpl) == nullptr) Die("mkdtemp");
+  g_scratch = tmpl;
+  const std::string repo = g_scratch + "/repo", bin = g_scratch + "/bin",
+                    tmp = g_scratch + "/tmp";
+  Sh("mkdir -p " + repo + " " + bin + " " + tmp);
+  WriteFile(g_scratch + "/.gitconfig",
+            "[user]\n\tname = Bench\n\temail = bench@example.org\n"
+            "[gc]\n\tauto = 0\n[commit]\n\tgpgSign = false\n");
+  const std::vector<std::string> real_env = {
+      "HOME=" + g_scratch, "GIT_CONFIG_NOSYSTEM=1", "PATH=/usr/bin:/bin",
+      "TMPDIR=" + tmp, "LC_ALL=C"};
+  // A git that does nothing: what is left is git-msg's own cost.
+  Sh("cp " + noop + " " + bin + "/git");
+  const std::vector<std::string> trivial_env = {
+      "HOME=" + g_scratch, "PATH=" + bin + ":/usr/bin:/bin", "TMPDIR=" + tmp,
+      "LC_ALL=C"};
+  Sh("cd " + repo + " && HOME=" + g_scratch +
+     " GIT_CONFIG_NOSYSTEM=1 sh -c 'git init -q . && echo a > a && git add a "
+     "&& git commit -q -m start'");
+
+  const std::string answers = g_scratch + "/answers";
+  WriteFile(answers, "2\nparser\nhandle empty input\n\n\n#12\n");
+  const std::string message = g_scratch + "/message";
+  WriteFile(message, "fix(parser): handle empty input\n\nCloses fix #12");
+  const std::string line = g_scratch + "/line";
+  WriteFile(line, "x\n");
+
+  std::printf("| %-44s | %-30s | %6s | %-6s | %-4s |\n", "figure", "measured",
+              "value", "target", "");
+  std::printf("|%s|%s|%s|%s|%s|\n", std::string(46, '-').c_str(),
+              std::string(32, '-').c_str(), std::string(8, '-').c_str(),
+              std::string(8, '-').c_str(), std::string(6, '-').c_str());
+
+  // 1. A whole run against git commit alone, interleaved.
+  {
+    std::vector<double> ours, git;
+    for (int i = 0; i < 41; ++i) {
+      ours.push_back(Run({git_msg, "-amend"}, real_env, repo, answers).ms);
+      git.push_back(Run({"/usr/bin/git", "commit", "--amend", "-F", message},
+                        real_env, repo, line)
+                        .ms);
+    }
+    double a = Median(ours), b = Median(git);
+    Row("whole run -amend vs git commit --amend -F",
+        Fmt("%.2f ms vs %.2f ms", a, b), a / b, "<= 1.05", a / b <= 1.05);
+    // Where the difference goes: git-msg's own run, and what any one more
+    // process costs here, whatever it does.
+    std::vector<double> alone, process;
+    for (int i = 0; i < 41; ++i) {
+      alone.push_back(Run({git_msg, "-amend"}, trivial_env, repo, answers).ms);
+      process.push_back(Run({noop}, trivial_env, repo, line).ms);
+    }
+    double c = Median(alone), d = Median(process);
+    std::printf("| %-44s | %-30s | %6.2f | %-6s | %-4s |\n",
+                "  of which: git-msg with a no-op git",
+                Fmt("%.2f ms (%.2f ms over 2 no-ops)", c, c - 2 * d).c_str(),
+                c / b, "", "");
+    std::printf("| %-44s | %-30s | %6.2f | %-6s | %-4s |\n",
+                "  of which: starting any one process here",
+                Fmt("%.2f ms, floor ratio %.2f", d, (b + d) / b).c_str(),
+                (b + d) / b, "", "");
+  }
+  // 2. Time until the type prompt is on a pseudo-terminal.
+  {
+    std::vector<double> ours, base;
+    for (int i = 0; i < 41; ++i) {
+      ours.push_back(TimeToPrompt(git_msg, "(必填): ", trivial_env, repo));
+      base.push_back(TimeToPrompt(prompt_program, "prompt: ", trivial_env, repo));
+    }
+    double a = Median(ours), b = Median(base);
+    Row("time to first prompt (pty) vs trivial C++",
+        Fmt("%.2f ms vs %.2f ms", a, b), a / b, "<= 1.3", a / b <= 1.3);
+  }
+  // 3. Peak memory of a whole run against the same trivial program.
+  {
+    std::vector<double> ours, base;
+    for (int i = 0; i < 11; ++i) {
+      ours.push_back(Run({git_msg}, trivial_env, repo, answers).max_rss_kb);
+      base.push_back(Run({prompt_program}, trivial_env, repo, line).max_rss_kb);
+    }
+    double a = Median(ours), b = Median(base);
+    Row("peak RSS of a whole run vs trivial C++",
+        Fmt("%.0f KiB vs %.0f KiB", a, b), a / b, "<= 1.5", a / b <= 1.5);
+  }
+  // 4. Linear in what was typed: a 64 MiB answer against an 8 MiB one.
+  {
+    const size_t small = 8u << 20, large = 64u << 20;
+    const std::string small_file = g_scratch + "/small",
+                      large_file = g_scratch + "/large";
+    WriteFile(small_file, "1\ncore\nbig\n" + std::string(small, 'b') + "\n\n\n");
+    WriteFile(large_file, "1\ncore\nbig\n" + std::string(large, 'b') + "\n\n\n");
+    std::vector<double> t_small, t_large, rss_large;
+    for (int i = 0; i < 7; ++i) {
+      t_small.push_back(Run({git_msg}, trivial_env, repo, small_file).ms);
+      Sample s = Run({git_msg}, trivial_env, repo, large_file);
+      t_large.push_back(s.ms);
+      rss_large.push_back(static_cast<double>(s.max_rss_kb));
+    }
+    double a = Median(t_large), b = Median(t_small);
+    Row("64 MiB answer vs 8 MiB answer: time",
+        Fmt("%.1f ms vs %.1f ms", a, b), a / b, "<= 9", a / b <= 9);
+    double rss_mib = Median(rss_large) / 1024;
+    Row("64 MiB answer: peak RSS / answer size",
+        Fmt("%.1f MiB for %.0f MiB", rss_mib, 64), rss_mib / 64, "<= 3",
+        rss_mib / 64 <= 3);
+  }
+  Sh("rm -rf " + g_scratch);
+  return 0;
+}
