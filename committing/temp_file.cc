@@ -67,7 +67,9 @@ void Arm(const std::string& path) {
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   action.sa_handler = RemoveFileAndDie;
+  // One cleanup at a time: the others wait while the handler runs.
   sigemptyset(&action.sa_mask);
+  for (int sig : kCleanupSignals) sigaddset(&action.sa_mask, sig);
   for (size_t i = 0; i < kSignalCount; ++i) {
     g_installed[i] =
         sigaction(kCleanupSignals[i], &action, &g_previous[i]) == 0;

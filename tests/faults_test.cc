@@ -12,14 +12,9 @@
 namespace gitmsg_test {
 namespace {
 
-class FaultsTest : public ScratchTest {
+class FaultsTest : public FakeGitTest {
  protected:
-  void SetUp() override {
-    ScratchTest::SetUp();
-    UseFakeGit();
-    env_["FAKE_GIT_REPORT"] = root_;
-  }
-  bool GitRan() { return !ReadFile(root_ + "/args").empty(); }
+  // What the run printed after the questions.
   std::string Tail(const RunResult& r) {
     return r.out.substr(std::min(r.out.size(), QuestionsTranscript().size()));
   }
@@ -151,7 +146,7 @@ TEST_F(FaultsTest, HostileAnswersAreKeptByteForByte) {
     RunResult r = Run({}, c.input);
     EXPECT_EQ(r.exit_code, 0) << c.name;
     EXPECT_EQ(r.err, "") << c.name;
-    EXPECT_TRUE(ReadFile(root_ + "/message") == c.message) << c.name;
+    EXPECT_TRUE(Reported("message") == c.message) << c.name;
   }
 }
 

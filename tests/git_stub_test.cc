@@ -14,17 +14,7 @@ namespace {
 
 constexpr char kAnswers[] = "2\nparser\nhandle empty input\n\n\n#12\n";
 
-class GitStubTest : public ScratchTest {
- protected:
-  void SetUp() override {
-    ScratchTest::SetUp();
-    UseFakeGit();
-    env_["FAKE_GIT_REPORT"] = root_;
-  }
-  std::string Reported(const char* name) {
-    return ReadFile(root_ + "/" + name);
-  }
-};
+using GitStubTest = FakeGitTest;
 
 TEST_F(GitStubTest, ArgumentsComeInAFixedOrder) {
   struct {

@@ -114,6 +114,16 @@ void ScratchTest::UseFakeGit() {
   env_["PATH"] = bin_ + ":/usr/bin:/bin";
 }
 
+void FakeGitTest::SetUp() {
+  ScratchTest::SetUp();
+  UseFakeGit();
+  env_["FAKE_GIT_REPORT"] = root_;
+}
+
+std::string FakeGitTest::Reported(const char* name) const {
+  return ReadFile(root_ + "/" + name);
+}
+
 void ScratchTest::UseRealGit() { env_["PATH"] = "/usr/bin:/bin"; }
 
 std::vector<std::string> ScratchTest::MessageFiles(const std::string& dir) {

@@ -75,6 +75,18 @@ class ScratchTest : public ::testing::Test {
   std::vector<std::string> EnvStrings() const;
 };
 
+// A scratch root whose PATH starts with the stand-in git, reporting into
+// root_.
+class FakeGitTest : public ScratchTest {
+ protected:
+  void SetUp() override;
+
+  // A file the stand-in git wrote about its last run ("args", "message", ...);
+  // empty when git did not run.
+  std::string Reported(const char* name) const;
+  bool GitRan() const { return !Reported("args").empty(); }
+};
+
 }  // namespace gitmsg_test
 
 #endif  // GIT_MSG_TESTS_HARNESS_H_

@@ -111,12 +111,10 @@ class Terminal {
   size_t consumed_ = 0;
 };
 
-class TerminalTest : public ScratchTest {
+class TerminalTest : public FakeGitTest {
  protected:
   void SetUp() override {
-    ScratchTest::SetUp();
-    UseFakeGit();
-    env_["FAKE_GIT_REPORT"] = root_;
+    FakeGitTest::SetUp();
     env_["FAKE_GIT_SAY"] = "1committed";
   }
 };
@@ -140,7 +138,7 @@ TEST_F(TerminalTest, EachPromptIsOnScreenBeforeTheProgramWaitsForInput) {
   ASSERT_TRUE(term.WaitFor("committed\r\n")) << term.screen();
   int status = term.Wait();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(ReadFile(root_ + "/message"),
+  EXPECT_EQ(Reported("message"),
             "fix(parser): handle empty input\n\nCloses fix #12");
 }
 
@@ -153,7 +151,7 @@ TEST_F(TerminalTest, CtrlDAtARequiredQuestionStopsWithoutCommitting) {
   ASSERT_TRUE(term.WaitFor("输入已结束, 未提交")) << term.screen();
   int status = term.Wait();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
-  EXPECT_EQ(ReadFile(root_ + "/args"), "");
+  EXPECT_EQ(Reported("args"), "");
 }
 
 TEST_F(TerminalTest, CtrlCWhileGitRunsEndsGitAndStillCleansUp) {

@@ -6,15 +6,7 @@
 namespace gitmsg_test {
 namespace {
 
-class TranscriptTest : public ScratchTest {
- protected:
-  void SetUp() override {
-    ScratchTest::SetUp();
-    UseFakeGit();
-    env_["FAKE_GIT_REPORT"] = root_;
-  }
-  bool GitRan() { return !ReadFile(root_ + "/args").empty(); }
-};
+using TranscriptTest = FakeGitTest;
 
 const char kAbout[] =
     "welcome to our website https://git-msg.example.org\n"
@@ -34,7 +26,7 @@ TEST_F(TranscriptTest, TypicalRunShowsEveryPromptAndGitsOutput) {
                        " 1 file changed\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(ReadFile(root_ + "/message"),
+  EXPECT_EQ(Reported("message"),
             "fix(parser): handle empty input\n\nCloses fix #12");
 }
 
@@ -49,8 +41,7 @@ TEST_F(TranscriptTest, RejectedAnswersAreAskedAgain) {
                        subject + kBodyPrompt + "\n" + kBreakingPrompt + "\n" +
                        kClosesPrompt + "\n\n");
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(ReadFile(root_ + "/message"),
-            "feat(core): add login\n\nCloses fix #7");
+  EXPECT_EQ(Reported("message"), "feat(core): add login\n\nCloses fix #7");
 }
 
 TEST_F(TranscriptTest, AboutScreenWinsOverEverythingElse) {
@@ -129,7 +120,7 @@ TEST_F(TranscriptTest, InputEndingAfterTheSubjectStillCommits) {
   EXPECT_EQ(r.out, QuestionsTranscript() + "\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(ReadFile(root_ + "/message"), "feat(core): add login\n\n");
+  EXPECT_EQ(Reported("message"), "feat(core): add login\n\n");
 }
 
 TEST_F(TranscriptTest, GitRefusingGivesItsOutputAndItsExitStatus) {
@@ -145,7 +136,7 @@ TEST_F(TranscriptTest, GitRefusingGivesItsOutputAndItsExitStatus) {
 
 TEST_F(TranscriptTest, AWordBeforeAnOptionEndsTheOptions) {
   Run({"now", "-amend"}, "1\nx\ny\n\n\n\n");
-  EXPECT_EQ(ReadFile(root_ + "/args").find("--amend"), std::string::npos);
+  EXPECT_EQ(Reported("args").find("--amend"), std::string::npos);
 }
 
 }  // namespace
