@@ -53,6 +53,18 @@ TEST_F(RealGitTest, OutsideARepositoryShowsGitsError) {
   EXPECT_TRUE(MessageFiles(tmp_).empty());
 }
 
+TEST_F(RealGitTest, RefusedByAHookTheMessageCanBeCommittedAgain) {
+  Sh("printf '#!/bin/sh\\necho rejected by hook\\nexit 1\\n' > "
+     ".git/hooks/commit-msg && chmod +x .git/hooks/commit-msg");
+  RunResult r = Run({}, "1\ncore\nadd login\n\n\n#7\n");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.out.find("rejected by hook"), std::string::npos) << r.out;
+  EXPECT_TRUE(MessageFiles(tmp_).empty());
+  Sh("rm .git/hooks/commit-msg && git commit -q -F .git/COMMIT_EDITMSG");
+  EXPECT_EQ(Sh("git log -1 --format=%B"),
+            "feat(core): add login\n\nCloses fix #7\n\n");
+}
+
 TEST_F(RealGitTest, SignsWithS) {
   Sh("ssh-keygen -q -t ed25519 -N '' -C test -f \"$HOME/key\" && "
      "git config gpg.format ssh && "
