@@ -73,15 +73,41 @@ TEST_F(GitStubTest, TempDirectoryComesFromTmpdir) {
   }
 }
 
+// Signals 1 to 31 of a /proc/<pid>/status mask; glibc's spawn leaves its two
+// internal signals above them ignored, which no program can see or change.
+uint64_t StandardSignals(const std::string& mask) {
+  return std::stoull(mask, nullptr, 16) & 0x7fffffff;
+}
+
+uint64_t Bit(int sig) { return uint64_t{1} << (sig - 1); }
+
 TEST_F(GitStubTest, GitReadsNothingAndInheritsOnlyTheStandardDescriptors) {
+  // Started with signals blocked, git-msg still gives git an empty mask.
+  before_exec_ = [] {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGUSR1);
+    sigaddset(&set, SIGINT);
+    sigprocmask(SIG_BLOCK, &set, nullptr);
+  };
   RunResult r = Run({}, kAnswers);
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(Reported("stdin"), "/dev/null");
   EXPECT_EQ(Reported("fds"), "0\n1\n2\n");
-  // Signals 1 to 31; glibc's spawn leaves its two internal signals above them
-  // ignored, which no program can see or change.
-  EXPECT_EQ(std::stoull(Reported("sigblk"), nullptr, 16) & 0x7fffffff, 0u);
-  EXPECT_EQ(std::stoull(Reported("sigign"), nullptr, 16) & 0x7fffffff, 0u);
+  EXPECT_EQ(StandardSignals(Reported("sigblk")), 0u);
+  // SIGINT and SIGQUIT, ignored by git-msg while git runs, are default in git.
+  EXPECT_EQ(StandardSignals(Reported("sigign")), 0u);
+}
+
+TEST_F(GitStubTest, SignalsTheCallerIgnoredStayIgnoredInGit) {
+  // As under nohup, or for a background job of a shell without job control.
+  before_exec_ = [] {
+    signal(SIGHUP, SIG_IGN);
+    signal(SIGINT, SIG_IGN);
+  };
+  RunResult r = Run({}, kAnswers);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(StandardSignals(Reported("sigign")), Bit(SIGHUP) | Bit(SIGINT));
 }
 
 TEST_F(GitStubTest, StdoutAndStderrKeepTheirOrderAndAreTrimmed) {
