@@ -10,6 +10,7 @@ prefix=$scratch/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 test -x "$prefix/bin/git-msg"
 test -f "$prefix/share/man/man1/git-msg.1"
+test -f "$prefix/share/bash-completion/completions/git-msg"
 
 export HOME=$scratch GIT_CONFIG_NOSYSTEM=1 TMPDIR=$scratch
 export PATH="$prefix/bin:/usr/bin:/bin" MANPATH="$prefix/share/man:"
