@@ -9,14 +9,14 @@
 namespace gitmsg {
 namespace {
 
-struct OptionSpec {
+struct OptionInfo {
   std::string_view name;
   std::string_view usage;
   bool Options::*field;
 };
 
 // In the order they are registered; the usage text sorts them by name.
-constexpr OptionSpec kOptions[] = {
+constexpr OptionInfo kOptions[] = {
     {"amend", "覆盖上次提交信息", &Options::amend},
     {"S", "对commit进行签名", &Options::S},
     {"author", "关于本软件开发者", &Options::author},
@@ -135,18 +135,18 @@ ParseResult Failure(std::string text, std::string_view program) {
 }  // namespace
 
 std::string UsageText(std::string_view program) {
-  std::vector<const OptionSpec*> sorted;
-  for (const OptionSpec& spec : kOptions) sorted.push_back(&spec);
+  std::vector<const OptionInfo*> sorted;
+  for (const OptionInfo& option : kOptions) sorted.push_back(&option);
   std::sort(sorted.begin(), sorted.end(),
-            [](const OptionSpec* a, const OptionSpec* b) {
+            [](const OptionInfo* a, const OptionInfo* b) {
               return a->name < b->name;
             });
   std::string text = "Usage of ";
   text.append(program).append(":\n");
-  for (const OptionSpec* spec : sorted) {
-    text.append("  -").append(spec->name);
-    text.append(spec->name.size() == 1 ? "\t" : "\n    \t");
-    text.append(spec->usage).append("\n");
+  for (const OptionInfo* option : sorted) {
+    text.append("  -").append(option->name);
+    text.append(option->name.size() == 1 ? "\t" : "\n    \t");
+    text.append(option->usage).append("\n");
   }
   return text;
 }
@@ -168,11 +168,11 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args,
       name = name.substr(0, equals);
       has_value = true;
     }
-    const OptionSpec* spec = nullptr;
-    for (const OptionSpec& candidate : kOptions) {
-      if (candidate.name == name) spec = &candidate;
+    const OptionInfo* option = nullptr;
+    for (const OptionInfo& candidate : kOptions) {
+      if (candidate.name == name) option = &candidate;
     }
-    if (spec == nullptr) {
+    if (option == nullptr) {
       if (name == "h" || name == "help") {
         result.outcome = ParseResult::kHelp;
         result.message = UsageText(program);
@@ -187,7 +187,7 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args,
                          std::string(name) + ": parse error",
                      program);
     }
-    result.options.*(spec->field) = on;
+    result.options.*(option->field) = on;
   }
   return result;
 }
