@@ -39,6 +39,15 @@ void WriteFile(const std::string& path, const std::string& content,
   chmod(path.c_str(), mode);
 }
 
+std::vector<char*> CStrings(const std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (const std::string& s : strings) {
+    pointers.push_back(const_cast<char*>(s.c_str()));
+  }
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
 void Sh(const std::string& command) {
   if (std::system(command.c_str()) != 0) Die("failed: " + command);
 }
@@ -48,11 +57,7 @@ void Sh(const std::string& command) {
 Sample Run(const std::vector<std::string>& argv,
            const std::vector<std::string>& env, const std::string& cwd,
            const std::string& input_file) {
-  std::vector<char*> args, envp;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
+  std::vector<char*> args = CStrings(argv), envp = CStrings(env);
   auto start = Clock::now();
   pid_t pid = fork();
   if (pid == 0) {
@@ -69,7 +74,8 @@ Sample Run(const std::vector<std::string>& argv,
   struct rusage usage;
   wait4(pid, &status, 0, &usage);
   Sample s;
-  s.ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  s.ms =
+      std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   s.max_rss_kb = usage.ru_maxrss;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     Die("non-zero exit from " + argv[0]);
@@ -86,9 +92,7 @@ double TimeToPrompt(const std::string& program, const std::string& prompt,
   grantpt(master);
   unlockpt(master);
   std::string slave = ptsname(master);
-  std::vector<char*> envp;
-  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
+  std::vector<char*> envp = CStrings(env);
   auto start = Clock::now();
   pid_t pid = fork();
   if (pid == 0) {
@@ -112,7 +116,8 @@ double TimeToPrompt(const std::string& program, const std::string& prompt,
     if (n <= 0) Die("no prompt from " + program);
     screen.append(buf, static_cast<size_t>(n));
     if (screen.find(prompt) != std::string::npos) {
-      ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      ms = std::chrono::duration<double, std::milli>(Clock::now() - start)
+               .count();
     }
   }
   kill(pid, SIGKILL);
@@ -144,8 +149,7 @@ int main(int argc, char** argv) {
   if (argc != 4) {
     Die("usage: git_msg_bench <git-msg> <prompt program> <no-op program>");
   }
-  const std::string git_msg = argv[1], prompt_program = argv[2],
-                    noop = argv[3];
+  const std::string git_msg = argv[1], prompt_program = argv[2], noop = argv[3];
   char tmpl[] = "/tmp/git_msg_bench_XXXXXX";
   if (mkdtemp(tmpl) == nullptr) Die("mkdtemp");
   g_scratch = tmpl;
@@ -214,7 +218,8 @@ int main(int argc, char** argv) {
     std::vector<double> ours, base;
     for (int i = 0; i < 41; ++i) {
       ours.push_back(TimeToPrompt(git_msg, "(必填): ", trivial_env, repo));
-      base.push_back(TimeToPrompt(prompt_program, "prompt: ", trivial_env, repo));
+      base.push_back(
+          TimeToPrompt(prompt_program, "prompt: ", trivial_env, repo));
     }
     double a = Median(ours), b = Median(base);
     Row("time to first prompt (pty) vs trivial C++",
@@ -236,8 +241,10 @@ int main(int argc, char** argv) {
     const size_t small = 8u << 20, large = 64u << 20;
     const std::string small_file = g_scratch + "/small",
                       large_file = g_scratch + "/large";
-    WriteFile(small_file, "1\ncore\nbig\n" + std::string(small, 'b') + "\n\n\n");
-    WriteFile(large_file, "1\ncore\nbig\n" + std::string(large, 'b') + "\n\n\n");
+    WriteFile(small_file,
+              "1\ncore\nbig\n" + std::string(small, 'b') + "\n\n\n");
+    WriteFile(large_file,
+              "1\ncore\nbig\n" + std::string(large, 'b') + "\n\n\n");
     std::vector<double> t_small, t_large, rss_large;
     for (int i = 0; i < 7; ++i) {
       t_small.push_back(Run({git_msg}, trivial_env, repo, small_file).ms);
@@ -246,8 +253,8 @@ int main(int argc, char** argv) {
       rss_large.push_back(static_cast<double>(s.max_rss_kb));
     }
     double a = Median(t_large), b = Median(t_small);
-    Row("64 MiB answer vs 8 MiB answer: time",
-        Fmt("%.1f ms vs %.1f ms", a, b), a / b, "<= 9", a / b <= 9);
+    Row("64 MiB answer vs 8 MiB answer: time", Fmt("%.1f ms vs %.1f ms", a, b),
+        a / b, "<= 9", a / b <= 9);
     double rss_mib = Median(rss_large) / 1024;
     Row("64 MiB answer: peak RSS / answer size",
         Fmt("%.1f MiB for %.0f MiB", rss_mib, 64), rss_mib / 64, "<= 3",

@@ -85,10 +85,7 @@ int Spawn(const std::string& path, char* const argv[], int out_fd,
   }
   sigset_t empty;
   sigemptyset(&empty);
-  if (rc == 0) {
-    rc =
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  }
+  rc = posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   if (rc == 0) rc = posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
   if (rc == 0) rc = posix_spawn_file_actions_adddup2(&actions, out_fd, 2);
   if (rc == 0) rc = posix_spawnattr_setsigmask(&attr, &empty);

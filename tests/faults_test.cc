@@ -18,6 +18,17 @@ class FaultsTest : public FakeGitTest {
   std::string Tail(const RunResult& r) {
     return r.out.substr(std::min(r.out.size(), QuestionsTranscript().size()));
   }
+  // The run failed before git: one line "<op> <dir>/git_commit_N: <reason>"
+  // after the questions, status 1, git not run.
+  void ExpectFileError(const RunResult& r, const std::string& op,
+                       const std::string& dir, const std::string& reason) {
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_TRUE(Tail(r).rfind(op + " " + dir + "/git_commit_", 0) == 0)
+        << Tail(r);
+    EXPECT_TRUE(Tail(r).find(": " + reason + "\n") != std::string::npos)
+        << Tail(r);
+    EXPECT_FALSE(GitRan());
+  }
 };
 
 // A body far larger than the file size limit that the run is given.
@@ -41,12 +52,7 @@ TEST_F(FaultsTest, FullDiskIsReportedAndTheFileRemoved) {
     signal(SIGXFSZ, SIG_IGN);  // writes then fail with EFBIG
   };
   RunResult r = Run({}, kLongAnswers);
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_TRUE(Tail(r).rfind("write " + tmp_ + "/git_commit_", 0) == 0)
-      << Tail(r);
-  EXPECT_TRUE(Tail(r).find(": file too large\n") != std::string::npos)
-      << Tail(r);
-  EXPECT_FALSE(GitRan());
+  ExpectFileError(r, "write", tmp_, "file too large");
   EXPECT_TRUE(MessageFiles(tmp_).empty());
 }
 
@@ -92,12 +98,7 @@ TEST_F(FaultsTest, UnwritableTmpdirIsReported) {
     };
   }
   RunResult r = Run({}, "1\ncore\nadd login\n\n\n\n");
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_TRUE(Tail(r).rfind("open " + root_ + "/locked/git_commit_", 0) == 0)
-      << Tail(r);
-  EXPECT_TRUE(Tail(r).find(": permission denied\n") != std::string::npos)
-      << Tail(r);
-  EXPECT_FALSE(GitRan());
+  ExpectFileError(r, "open", root_ + "/locked", "permission denied");
 }
 
 TEST_F(FaultsTest, ClosedStandardInputEndsTheQuestions) {

@@ -28,6 +28,10 @@ std::string QuestionsTranscript();
 // GIT_MSG_BINARY or the program this test was built with.
 std::vector<std::string> GitMsgCommand();
 
+// A NULL-ended array of pointers into `strings`, for execve; valid while
+// `strings` lives unchanged.
+std::vector<char*> CStrings(const std::vector<std::string>& strings);
+
 // Reads a whole file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content,

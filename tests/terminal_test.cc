@@ -40,13 +40,7 @@ class Terminal {
       for (int i = 3; i < 1024; ++i) close(i);
       for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
       if (chdir(cwd.c_str()) != 0) _exit(126);
-      std::vector<char*> argv, envp;
-      for (const std::string& word : command)
-        argv.push_back(const_cast<char*>(word.c_str()));
-      argv.push_back(nullptr);
-      for (const std::string& entry : env)
-        envp.push_back(const_cast<char*>(entry.c_str()));
-      envp.push_back(nullptr);
+      std::vector<char*> argv = CStrings(command), envp = CStrings(env);
       execve(argv[0], argv.data(), envp.data());
       _exit(127);
     }
@@ -72,13 +66,9 @@ class Terminal {
       }
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
-      pollfd pfd = {master_, POLLIN, 0};
-      if (poll(&pfd, 1, static_cast<int>(left.count())) <= 0) continue;
-      char buf[4096];
-      ssize_t n = read(master_, buf, sizeof buf);
-      if (n <= 0) return false;
-      screen_.append(buf, static_cast<size_t>(n));
+      if (left.count() <= 0 || !ReadScreen(static_cast<int>(left.count()))) {
+        return false;
+      }
     }
   }
 
@@ -89,11 +79,11 @@ class Terminal {
 
   // Waits for the program to end, reading the rest of the screen.
   int Wait() {
-    WaitFor("\x01never\x01", 0);
     int status = 0;
     for (int i = 0; i < 200; ++i) {
+      while (ReadScreen(0)) {
+      }
       if (waitpid(pid_, &status, WNOHANG) == pid_) break;
-      WaitFor("\x01never\x01", 0);
       usleep(50000);
     }
     reaped_ = true;
@@ -104,6 +94,18 @@ class Terminal {
   const std::string& screen() const { return screen_; }
 
  private:
+  // Appends to screen_ what the terminal shows within `timeout_ms`. Returns
+  // false when nothing came or the terminal is gone.
+  bool ReadScreen(int timeout_ms) {
+    pollfd pfd = {master_, POLLIN, 0};
+    if (poll(&pfd, 1, timeout_ms) <= 0) return false;
+    char buf[4096];
+    ssize_t n = read(master_, buf, sizeof buf);
+    if (n <= 0) return false;
+    screen_.append(buf, static_cast<size_t>(n));
+    return true;
+  }
+
   int master_ = -1;
   pid_t pid_ = -1;
   bool reaped_ = false;
