@@ -86,10 +86,12 @@ TEST_F(FaultsTest, UnwritableTmpdirIsReported) {
   ASSERT_EQ(mkdir((root_ + "/locked").c_str(), 0555), 0);
   env_["TMPDIR"] = root_ + "/locked";
   if (geteuid() == 0) {
-    // root may write anywhere: run as an ordinary user instead.
+    // root may write anywhere: run as an ordinary user instead, from a copy
+    // that user can reach wherever the build tree lives.
     passwd* nobody = getpwnam("nobody");
     ASSERT_NE(nobody, nullptr);
     ASSERT_EQ(chmod(root_.c_str(), 0755), 0);
+    UseCopyOfProgram();
     ASSERT_EQ(chmod(repo_.c_str(), 0777), 0);
     uid_t uid = nobody->pw_uid;
     gid_t gid = nobody->pw_gid;

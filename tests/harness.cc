@@ -133,6 +133,14 @@ std::string FakeGitTest::Reported(const char* name) const {
   return ReadFile(root_ + "/" + name);
 }
 
+void ScratchTest::UseCopyOfProgram() {
+  std::string copy = root_ + "/git-msg";
+  std::string content = ReadFile(GitMsgCommand().back());
+  ASSERT_FALSE(content.empty());
+  WriteFile(copy, content, 0755);
+  program_ = copy;
+}
+
 void ScratchTest::UseRealGit() { env_["PATH"] = "/usr/bin:/bin"; }
 
 std::vector<std::string> ScratchTest::MessageFiles(const std::string& dir) {
@@ -150,6 +158,7 @@ std::vector<std::string> ScratchTest::MessageFiles(const std::string& dir) {
 RunResult ScratchTest::Run(const std::vector<std::string>& args,
                            const std::string& input, const std::string& cwd) {
   std::vector<std::string> command = GitMsgCommand();
+  if (!program_.empty()) command.back() = program_;
   command.insert(command.end(), args.begin(), args.end());
   std::vector<char*> argv = CStrings(command);
   std::vector<std::string> env_strings = EnvStrings();

@@ -54,6 +54,13 @@ class ScratchTest : public ::testing::Test {
   std::function<bool(pid_t)> while_running_;
   // Start git-msg with standard input closed rather than a pipe.
   bool close_stdin_ = false;
+  // When set, the program to start instead of the built one (the launcher,
+  // if any, still goes in front of it).
+  std::string program_;
+
+  // Copies the program under test into root_ and starts that copy from now
+  // on, for runs as another user, who may not reach the build tree.
+  void UseCopyOfProgram();
 
   // Runs git-msg in `cwd` (default repo_) with `args`, feeding `input` on its
   // standard input and collecting both outputs.
