@@ -20,7 +20,7 @@ int InputEnded(std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int RunCommitFlow(const Options& options, InputReader& in, std::ostream& out,
-                  std::ostream& err) {
+                  std::ostream& err, bool out_is_terminal) {
   Commit commit;
   commit.Type = InputType(in, out);
   if (commit.Type == nullptr) return InputEnded(out, err);
@@ -37,8 +37,8 @@ int RunCommitFlow(const Options& options, InputReader& in, std::ostream& out,
   std::string message = GenerateCommit(commit);
   commit = Commit();  // the answers are in the message now; free them
   int git_status = kExitFailure;
-  Status status =
-      GitCommit(message, options.amend, options.S, out, &git_status);
+  Status status = GitCommit(message, options.amend, options.S,
+                            out_is_terminal, out, &git_status);
   if (!status.ok()) {
     out << status.text() << '\n';
     out.flush();

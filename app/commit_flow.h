@@ -19,8 +19,9 @@ inline constexpr int kExitUsage = 2;    // an option error
 // when git committed, git's own status when git refused, 1 when git could not
 // be run (its failure printed as one line on `out`) or when input ended while
 // the type, scope or subject was still owed (a line on `err`, git not run).
+// When `out_is_terminal`, git's output is shown as it arrives.
 int RunCommitFlow(const Options& options, InputReader& in, std::ostream& out,
-                  std::ostream& err);
+                  std::ostream& err, bool out_is_terminal);
 
 }  // namespace gitmsg
 

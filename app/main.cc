@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <new>
 
 #include "app/author.h"
 #include "app/commit_flow.h"
 #include "app/options.h"
+#include "committing/posix_error.h"
 #include "questionnaire/input_reader.h"
 
 namespace {
@@ -22,15 +24,30 @@ void EnsureStandardDescriptors() {
   }
 }
 
+// Prints the about screen; a screen that could not be written is an error.
+int ShowAuthor() {
+  gitmsg::Author(std::cout);
+  std::cout.flush();
+  if (!std::cout.fail()) return gitmsg::kExitOk;
+  int err = errno;
+  std::cerr << "git-msg: write standard output: "
+            << gitmsg::ErrorReason(err != 0 ? err : EIO) << '\n';
+  return gitmsg::kExitFailure;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   EnsureStandardDescriptors();
   gitmsg::InputReader reader(STDIN_FILENO, &std::cout);
   gitmsg::Options options = gitmsg::ParseOptionsOrExit(argc, argv);
-  if (options.author) {
-    gitmsg::Author(std::cout);
-    return gitmsg::kExitOk;
+  if (options.author) return ShowAuthor();
+  try {
+    return gitmsg::RunCommitFlow(options, reader, std::cout, std::cerr,
+                                 isatty(STDOUT_FILENO) == 1);
+  } catch (const std::bad_alloc&) {
+    // Unwinding has closed and removed the message file by now.
+    std::cerr << "git-msg: out of memory\n";
+    return gitmsg::kExitFailure;
   }
-  return gitmsg::RunCommitFlow(options, reader, std::cout, std::cerr);
 }

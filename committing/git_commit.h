@@ -16,17 +16,23 @@ namespace gitmsg {
 std::vector<std::string> GitCommitArgs(bool amend, bool sign,
                                        const std::string& message_path);
 
-// Writes `message` to a new private file in TempDirectory(), runs
-// `git commit [--amend] [-S] -F <file>` and, once git has ended, prints its
-// output (stdout and stderr as they came), trimmed, and one line feed on
-// `out`. The file is closed and deleted before this returns.
+// Writes `message` to a new private file in TempDirectory() (made absolute
+// from the current directory when it is relative), runs
+// `git commit [--amend] [-S] -F <file>` and prints git's output (stdout and
+// stderr as they came), trimmed, and one line feed on `out`. With
+// `show_as_it_arrives` the output is printed while git runs; otherwise once
+// git has ended, and then a very long output is shortened to its first and
+// last 4 MiB with a marker line between. The file is closed and deleted
+// before this returns.
 //
 // Returns ok when git ran to its end, committed or not, and stores git's
-// exit status in *git_status. Returns an error, printing nothing, when the
-// file could not be made or written, or git could not be run or was ended by
-// a signal.
+// exit status in *git_status. When git refused (a non-zero status) inside a
+// work tree, the repository's COMMIT_EDITMSG is made to hold `message`.
+// Returns an error when the file could not be made or written, or git could
+// not be run or was ended by a signal; git's output is then not printed,
+// unless it was being shown as it arrived.
 Status GitCommit(std::string_view message, bool amend, bool sign,
-                 std::ostream& out, int* git_status);
+                 bool show_as_it_arrives, std::ostream& out, int* git_status);
 
 }  // namespace gitmsg
 

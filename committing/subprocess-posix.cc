@@ -2,6 +2,7 @@
 // is also on NetBSD.
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -12,6 +13,7 @@
 
 #include <cstring>
 
+#include "committing/fatal_signals.h"
 #include "committing/posix_error.h"
 #include "committing/subprocess.h"
 
@@ -38,18 +40,12 @@ bool IsExecutableFile(const std::string& path) {
 class InterruptsIgnored {
  public:
   InterruptsIgnored() {
-    sigemptyset(&reset_in_child_);
     struct sigaction ignore;
     std::memset(&ignore, 0, sizeof ignore);
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     for (size_t i = 0; i < 2; ++i) {
       saved_[i] = sigaction(kSignals[i], &ignore, &previous_[i]) == 0;
-      // The child gets back the disposition this process was started with
-      // in mind: default, unless the caller had chosen to ignore it.
-      if (saved_[i] && previous_[i].sa_handler != SIG_IGN) {
-        sigaddset(&reset_in_child_, kSignals[i]);
-      }
     }
   }
   ~InterruptsIgnored() {
@@ -60,14 +56,10 @@ class InterruptsIgnored {
   InterruptsIgnored(const InterruptsIgnored&) = delete;
   InterruptsIgnored& operator=(const InterruptsIgnored&) = delete;
 
-  // The signals the child must set back to their default action.
-  const sigset_t* reset_in_child() const { return &reset_in_child_; }
-
  private:
   static constexpr int kSignals[2] = {SIGINT, SIGQUIT};
   struct sigaction previous_[2];
   bool saved_[2];
-  sigset_t reset_in_child_;
 };
 
 // Spawns `path` with stdin on /dev/null and stdout and stderr on `out_fd`.
@@ -101,17 +93,114 @@ int Spawn(const std::string& path, char* const argv[], int out_fd,
   return rc;
 }
 
-// Appends everything readable from `fd` up to end of file to *output.
-void ReadAll(int fd, std::string* output) {
-  constexpr size_t kChunk = 64 * 1024;
-  for (;;) {
-    size_t used = output->size();
-    output->resize(used + kChunk);
-    ssize_t n = read(fd, &(*output)[used], kChunk);
-    output->resize(used + (n > 0 ? static_cast<size_t>(n) : 0));
-    if (n > 0) continue;
-    if (n < 0 && errno == EINTR) continue;
-    return;
+// Sets SIGCHLD to its default action if the caller left it ignored: an
+// ignored SIGCHLD makes the system reap children itself, and waitpid would
+// then fail.
+void StopIgnoringChildren() {
+  struct sigaction current;
+  if (sigaction(SIGCHLD, nullptr, &current) == 0 &&
+      current.sa_handler == SIG_IGN) {
+    signal(SIGCHLD, SIG_DFL);
+  }
+}
+
+// The write end of the pipe that wakes Finish's poll when a child exits.
+volatile sig_atomic_t g_wake_fd = -1;
+
+extern "C" void WakeOnChildExit(int) {
+  int saved = errno;
+  if (g_wake_fd >= 0) {
+    char byte = 0;
+    (void)!write(g_wake_fd, &byte, 1);
+  }
+  errno = saved;
+}
+
+// For its lifetime, a byte arrives on wake_fd() whenever a child exits.
+// SIGCHLD is unblocked meanwhile, so that the news cannot be held up.
+class ChildExitAlarm {
+ public:
+  ChildExitAlarm() {
+    if (pipe(fds_) != 0) {
+      fds_[0] = fds_[1] = -1;
+      return;
+    }
+    for (int fd : fds_) {
+      fcntl(fd, F_SETFD, FD_CLOEXEC);
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
+    g_wake_fd = fds_[1];
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = WakeOnChildExit;
+    action.sa_flags = SA_RESTART | SA_NOCLDSTOP;
+    sigemptyset(&action.sa_mask);
+    installed_ = sigaction(SIGCHLD, &action, &previous_) == 0;
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGCHLD);
+    sigprocmask(SIG_UNBLOCK, &set, &old_mask_);
+  }
+  ~ChildExitAlarm() {
+    if (fds_[0] < 0) return;
+    sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
+    if (installed_) sigaction(SIGCHLD, &previous_, nullptr);
+    g_wake_fd = -1;
+    close(fds_[0]);
+    close(fds_[1]);
+  }
+  ChildExitAlarm(const ChildExitAlarm&) = delete;
+  ChildExitAlarm& operator=(const ChildExitAlarm&) = delete;
+
+  // -1 when no pipe could be made; Finish then waits for end of file.
+  int wake_fd() const { return fds_[0]; }
+  void Drain() {
+    char buf[64];
+    while (read(fds_[0], buf, sizeof buf) > 0) {
+    }
+  }
+
+ private:
+  int fds_[2];
+  bool installed_ = false;
+  struct sigaction previous_;
+  sigset_t old_mask_;
+};
+
+// Registers `pid` with the fatal-signal handler for its lifetime.
+class ChildSignalled {
+ public:
+  explicit ChildSignalled(pid_t pid) {
+    FatalSignalsBlocked block;
+    RegisterChildToSignal(pid);
+  }
+  ~ChildSignalled() {
+    FatalSignalsBlocked block;
+    RegisterChildToSignal(0);
+  }
+  ChildSignalled(const ChildSignalled&) = delete;
+  ChildSignalled& operator=(const ChildSignalled&) = delete;
+};
+
+constexpr size_t kChunk = 64 * 1024;
+// After the child has exited, at most this much more is taken from the pipe:
+// a process it left behind may write to it without end.
+constexpr size_t kAfterExitLimit = 1024 * 1024;
+
+// Passes what `fd` holds now to `sink`, without waiting, up to `limit` bytes.
+void TakeWhatIsThere(int fd, const OutputSink& sink, size_t limit) {
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  char buf[kChunk];
+  for (size_t taken = 0; taken < limit;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n > 0) {
+      sink(std::string_view(buf, static_cast<size_t>(n)));
+      taken += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return;
+    }
   }
 }
 
@@ -173,9 +262,17 @@ std::string SignalText(int sig) {
   return "signal " + std::to_string(sig);
 }
 
-Status RunCaptured(std::string_view program,
-                   const std::vector<std::string>& args, std::string* output,
-                   int* exit_status) {
+Process::~Process() {
+  if (out_fd_ >= 0) close(out_fd_);
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+}
+
+Status StartProcess(std::string_view program,
+                    const std::vector<std::string>& args, Process* process) {
   std::string path;
   Status found = LookPath(program, &path);
   if (!found.ok()) return found;
@@ -193,25 +290,89 @@ Status RunCaptured(std::string_view program,
   fcntl(fds[0], F_SETFD, FD_CLOEXEC);
   fcntl(fds[1], F_SETFD, FD_CLOEXEC);
 
-  InterruptsIgnored interrupts_ignored;
+  StopIgnoringChildren();
+  // The child gets back the dispositions this program was started with in
+  // mind: default, unless the caller had chosen to ignore the signal.
+  sigset_t reset_in_child;
+  sigemptyset(&reset_in_child);
+  for (int sig : {SIGINT, SIGQUIT, SIGCHLD}) {
+    struct sigaction current;
+    if (sigaction(sig, nullptr, &current) == 0 &&
+        current.sa_handler != SIG_IGN) {
+      sigaddset(&reset_in_child, sig);
+    }
+  }
   pid_t pid;
-  int rc = Spawn(path, argv.data(), fds[1], interrupts_ignored.reset_in_child(),
-                 &pid);
+  int rc = Spawn(path, argv.data(), fds[1], &reset_in_child, &pid);
   close(fds[1]);
   if (rc != 0) {
     close(fds[0]);
     return Status::Error(ExecError(program, ErrorReason(rc)));
   }
-  ReadAll(fds[0], output);
-  close(fds[0]);
+  process->pid_ = pid;
+  process->out_fd_ = fds[0];
+  return Status::OK();
+}
 
-  int status;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return Status::Error("wait: " + ErrorReason(errno));
+Status Process::Finish(const OutputSink& sink, int* exit_status) {
+  if (pid_ <= 0) return Status::Error("wait: no child processes");
+  InterruptsIgnored interrupts_ignored;
+  ChildSignalled signalled(pid_);
+  ChildExitAlarm alarm;
+
+  // Read while the child lives; the run is over when it has exited, not when
+  // the pipe ends, which a process it left behind may hold open for long.
+  int status = 0;
+  bool exited = false;
+  char buf[kChunk];
+  while (!exited && out_fd_ >= 0) {
+    pid_t reaped = waitpid(pid_, &status, WNOHANG);
+    if (reaped == pid_) {
+      exited = true;
+      TakeWhatIsThere(out_fd_, sink, kAfterExitLimit);
+      break;
+    }
+    pollfd fds[2] = {{out_fd_, POLLIN, 0}, {alarm.wake_fd(), POLLIN, 0}};
+    int ready = poll(fds, alarm.wake_fd() >= 0 ? 2 : 1, -1);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      break;  // wait for the child below
+    }
+    if (fds[1].revents != 0) alarm.Drain();
+    if (fds[0].revents == 0) continue;
+    ssize_t n = read(out_fd_, buf, sizeof buf);
+    if (n > 0) {
+      sink(std::string_view(buf, static_cast<size_t>(n)));
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      break;  // end of output: only the exit is left to wait for
+    }
   }
+  if (out_fd_ >= 0) {
+    close(out_fd_);
+    out_fd_ = -1;
+  }
+  while (!exited) {
+    pid_t reaped = waitpid(pid_, &status, 0);
+    if (reaped == pid_) {
+      exited = true;
+    } else if (errno != EINTR) {
+      pid_ = -1;
+      return Status::Error("wait: " + ErrorReason(errno));
+    }
+  }
+  pid_ = -1;
   if (WIFSIGNALED(status)) return Status::Error(SignalText(WTERMSIG(status)));
   *exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
   return Status::OK();
+}
+
+Status RunProcess(std::string_view program,
+                  const std::vector<std::string>& args, const OutputSink& sink,
+                  int* exit_status) {
+  Process process;
+  Status status = StartProcess(program, args, &process);
+  if (!status.ok()) return status;
+  return process.Finish(sink, exit_status);
 }
 
 }  // namespace gitmsg

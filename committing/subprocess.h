@@ -2,6 +2,9 @@
 #ifndef GIT_MSG_COMMITTING_SUBPROCESS_H_
 #define GIT_MSG_COMMITTING_SUBPROCESS_H_
 
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,20 +26,56 @@ Status LookPath(std::string_view program, std::string* path);
 // or "signal N" for a signal without a common name.
 std::string SignalText(int sig);
 
-// Runs `program` (found by LookPath) with `args` after its name, in the
-// current directory and environment, with standard input on /dev/null and
-// standard output and standard error both feeding *output, in the order they
-// are written. Waits for it to end without a time limit, ignoring SIGINT and
-// SIGQUIT meanwhile so that Ctrl-C ends only the child. The child starts with
-// an empty signal mask and default dispositions.
+// Receives a child's output, in pieces, as it arrives.
+using OutputSink = std::function<void(std::string_view)>;
+
+// A child started by StartProcess: it runs `program` (found by LookPath) with
+// `args` after its name, in the current directory and environment, with
+// standard input on /dev/null and standard output and standard error both
+// feeding one pipe, in the order they are written. The child starts with an
+// empty signal mask and default dispositions, but for signals the caller of
+// this program had ignored.
 //
-// Returns ok once the program has run to its end, with its exit status in
-// *exit_status. Returns an error if it could not be found or started
-// (`exec: "<program>": <reason>`), was ended by a signal (SignalText), or
-// could not be waited for.
-Status RunCaptured(std::string_view program,
-                   const std::vector<std::string>& args, std::string* output,
-                   int* exit_status);
+// A Process that is destroyed before Finish returned kills its child and
+// reaps it.
+class Process {
+ public:
+  Process() = default;
+  ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  // Passes the child's output to `sink` as it arrives, until the child has
+  // exited; what is still in the pipe then is passed on too, but a process
+  // the child left behind holding the pipe is not waited for. Waits without
+  // a time limit, ignoring SIGINT and SIGQUIT meanwhile so that Ctrl-C ends
+  // only the child; a signal that ends this program meanwhile is passed on
+  // to the child first (see fatal_signals.h).
+  //
+  // Returns ok once the child has run to its end, with its exit status in
+  // *exit_status. Returns an error if it was ended by a signal (SignalText)
+  // or could not be waited for.
+  Status Finish(const OutputSink& sink, int* exit_status);
+
+  // Returns true iff a child was started and not yet finished.
+  bool running() const { return pid_ > 0; }
+
+ private:
+  friend Status StartProcess(std::string_view, const std::vector<std::string>&,
+                             Process*);
+  pid_t pid_ = -1;  // -1 when there is no child to wait for
+  int out_fd_ = -1;  // the read end of the child's output pipe, or -1
+};
+
+// Starts a child as described above, into *process. The error reads
+// `exec: "<program>": <reason>` when it could not be found or started.
+Status StartProcess(std::string_view program,
+                    const std::vector<std::string>& args, Process* process);
+
+// StartProcess and then Finish.
+Status RunProcess(std::string_view program,
+                  const std::vector<std::string>& args, const OutputSink& sink,
+                  int* exit_status);
 
 }  // namespace gitmsg
 

@@ -15,10 +15,9 @@ std::string TempDirectory();
 // A new file "git_commit_<random unsigned 32-bit number>" that lives no
 // longer than this object: the destructor closes and then deletes it.
 //
-// While the file exists, SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE and SIGXFSZ
-// (those not ignored when it was made) delete it too before the process dies
-// of the signal; only the process that made the file deletes it. At most one
-// TempFile exists at a time.
+// While the file exists, a signal that ends the process deletes it first
+// (see fatal_signals.h); only the process that made the file deletes it. At
+// most one TempFile exists at a time.
 class TempFile {
  public:
   TempFile() = default;
@@ -27,14 +26,19 @@ class TempFile {
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
 
-  // Creates the file in `dir` with mode 0600, never opening an existing one:
-  // on a name clash another number is tried. The error reads
+  // Creates the file in `dir` with `mode` (less the umask), never opening an
+  // existing one: on a name clash another number is tried. The error reads
   // "open <path>: <reason>".
-  Status Create(std::string_view dir);
+  Status Create(std::string_view dir, int mode = 0600);
 
   // Writes all of `data` at the file's end, through short writes and
   // interruptions. The error reads "write <path>: <reason>".
   Status WriteAll(std::string_view data);
+
+  // Renames the file to `target`, which it replaces, and lets it be: it is
+  // no longer deleted. The error reads "rename <target>: <reason>", and the
+  // file is then still deleted as usual.
+  Status RenameTo(const std::string& target);
 
   // The full path; empty before Create succeeds.
   const std::string& path() const { return path_; }

@@ -40,6 +40,19 @@ size_t TrailingSpaceLength(std::string_view text) {
   return 0;
 }
 
+// Returns the length of the longest end of `text`, at most two bytes, that is
+// the beginning of a multi-byte white space character without its end.
+size_t CutSpaceLength(std::string_view text) {
+  for (size_t n = 2; n >= 1; --n) {
+    if (text.size() < n) continue;
+    std::string_view end = text.substr(text.size() - n);
+    for (std::string_view space : kWideSpaces) {
+      if (space.size() > n && space.substr(0, n) == end) return n;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::string_view TrimSpace(std::string_view text) {
@@ -53,6 +66,47 @@ void TrimSpaceInPlace(std::string* text) {
   size_t begin = static_cast<size_t>(kept.data() - text->data());
   text->resize(begin + kept.size());
   text->erase(0, begin);
+}
+
+std::string_view SpaceTrimmer::Feed(std::string_view piece) {
+  ready_.clear();
+  held_.append(piece);
+  std::string_view text = held_;
+  if (!started_) {
+    while (size_t n = LeadingSpaceLength(text)) text.remove_prefix(n);
+    if (text.size() == CutSpaceLength(text)) {
+      held_.erase(0, held_.size() - text.size());
+      return ready_;
+    }
+    started_ = true;
+  }
+  // Pass on everything up to the trailing white space and the cut-off end.
+  size_t cut = CutSpaceLength(text);
+  std::string_view kept = text.substr(0, text.size() - cut);
+  while (size_t n = TrailingSpaceLength(kept)) kept.remove_suffix(n);
+  // Too much white space held: let its oldest characters go.
+  std::string_view rest = text.substr(kept.size());
+  while (rest.size() > kMaxHeld) {
+    size_t n = LeadingSpaceLength(rest);
+    kept = text.substr(0, kept.size() + n);
+    rest.remove_prefix(n);
+  }
+  size_t skipped = held_.size() - text.size();
+  ready_.assign(kept);
+  held_.erase(0, skipped + kept.size());
+  return ready_;
+}
+
+std::string_view SpaceTrimmer::Finish() {
+  ready_.clear();
+  if (CutSpaceLength(held_) > 0) {
+    // The text ends inside a character that is not white space after all,
+    // so nothing before it was trailing.
+    started_ = true;
+    ready_.swap(held_);
+  }
+  held_.clear();
+  return ready_;
 }
 
 }  // namespace gitmsg

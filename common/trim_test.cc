@@ -46,5 +46,59 @@ TEST(TrimSpaceTest, RemovesEveryWhiteSpaceKindAtBothEndsOnly) {
   }
 }
 
+// Feeds `text` to a SpaceTrimmer in pieces of `size` bytes.
+std::string TrimInPieces(std::string_view text, size_t size) {
+  SpaceTrimmer trimmer;
+  std::string out;
+  for (size_t at = 0; at < text.size(); at += size) {
+    out.append(trimmer.Feed(text.substr(at, size)));
+  }
+  out.append(trimmer.Finish());
+  return out;
+}
+
+TEST(SpaceTrimmerTest, PiecesGiveWhatTrimmingTheWholeGives) {
+  const std::string kTexts[] = {
+      "",
+      "   ",
+      "word",
+      " \xE3\x80\x80 first\nsecond\nthird \t\n\n",
+      "\xE3\x80\x80\xE3\x80\x81\xE3\x80\x80",  // a comma between spaces
+      "x\xE3\x80",                        // ends inside a character
+      "\xE2\x80",                         // nothing but a cut-off character
+      "a\xC2\x85\xC2\xA0" "b\xE2\x80\xAF\xE2\x80\x8B" "c \xE2\x80\xA8",
+      "\xFF \x80\xE1\x9A\x80",
+      "Really commit? [y/N] ",
+  };
+  for (const std::string& text : kTexts) {
+    for (size_t size = 1; size <= text.size() + 1; ++size) {
+      EXPECT_EQ(TrimInPieces(text, size), TrimSpace(text))
+          << "text \"" << text << "\" in pieces of " << size;
+    }
+  }
+}
+
+TEST(SpaceTrimmerTest, PassesOnTextAsSoonAsItIsKnownNotToBeTrailing) {
+  SpaceTrimmer trimmer;
+  EXPECT_EQ(trimmer.Feed("  \n"), "");
+  EXPECT_FALSE(trimmer.started());
+  EXPECT_EQ(trimmer.Feed("Really? "), "Really?");
+  EXPECT_TRUE(trimmer.started());
+  EXPECT_EQ(trimmer.Feed("\xE3\x80"), "");
+  EXPECT_EQ(trimmer.Feed("\x80y\n"), " \xE3\x80\x80y");
+  EXPECT_EQ(trimmer.Finish(), "");
+}
+
+TEST(SpaceTrimmerTest, HoldsBackABoundedAmountOfWhiteSpace) {
+  SpaceTrimmer trimmer;
+  EXPECT_EQ(trimmer.Feed("x"), "x");
+  size_t passed = 0;
+  const std::string spaces(1024 * 1024, ' ');
+  passed += trimmer.Feed(spaces).size();
+  passed += trimmer.Feed(spaces).size();
+  EXPECT_EQ(passed, 2 * spaces.size() - SpaceTrimmer::kMaxHeld);
+  EXPECT_EQ(trimmer.Feed("y"), std::string(SpaceTrimmer::kMaxHeld, ' ') + "y");
+}
+
 }  // namespace
 }  // namespace gitmsg

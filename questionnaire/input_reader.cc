@@ -1,6 +1,7 @@
 #include "questionnaire/input_reader.h"
 
 #include <errno.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -18,6 +19,11 @@ bool InputReader::Fill() {
       return true;
     }
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // Left non-blocking by whoever started us: wait for the input.
+      pollfd pfd = {fd_, POLLIN, 0};
+      if (poll(&pfd, 1, -1) >= 0 || errno == EINTR) continue;
+    }
     return false;
   }
 }

@@ -28,8 +28,9 @@ class InputReader {
   bool ReadLine(std::string* line);
 
  private:
-  // Refills buf_ once it is used up. Returns false at end of input or on a
-  // read error.
+  // Refills buf_ once it is used up, waiting for input also on a
+  // non-blocking descriptor. Returns false at end of input or on a read
+  // error.
   bool Fill();
 
   int fd_;
