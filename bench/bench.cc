@@ -260,6 +260,24 @@ int main(int argc, char** argv) {
         Fmt("%.1f MiB for %.0f MiB", rss_mib, 64), rss_mib / 64, "<= 3",
         rss_mib / 64 <= 3);
   }
+  // 5. Bounded memory whatever git prints: a git that prints 100 MiB.
+  {
+    const std::string loud_bin = g_scratch + "/loud";
+    Sh("mkdir -p " + loud_bin);
+    WriteFile(loud_bin + "/git",
+              "#!/bin/sh\nhead -c 104857600 /dev/zero | tr '\\0' x\n", 0755);
+    const std::vector<std::string> loud_env = {
+        "HOME=" + g_scratch, "PATH=" + loud_bin + ":/usr/bin:/bin",
+        "TMPDIR=" + tmp, "LC_ALL=C"};
+    std::vector<double> rss;
+    for (int i = 0; i < 3; ++i) {
+      rss.push_back(static_cast<double>(
+          Run({git_msg}, loud_env, repo, answers).max_rss_kb));
+    }
+    double rss_mib = Median(rss) / 1024;
+    Row("peak RSS while git prints 100 MiB", Fmt("%.1f MiB for %.0f MiB", rss_mib, 100),
+        rss_mib, "<= 16", rss_mib <= 16);
+  }
   Sh("rm -rf " + g_scratch);
   return 0;
 }

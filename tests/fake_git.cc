@@ -3,7 +3,9 @@
 //   FAKE_GIT_REPORT=dir   write args, message, mode, stdin, fds, signals there
 //   FAKE_GIT_SAY=lines    each line "1text" or "2text" goes to stdout or stderr
 //   FAKE_GIT_BYTES=n      write n bytes of 'x' to stdout
-//   FAKE_GIT_WAIT=file    create `file`, then wait up to 30 s for a signal
+//   FAKE_GIT_WAIT=file    create `file`, then wait up to 30 s for a signal;
+//                         one that ends it is noted in git_killed_by under
+//                         FAKE_GIT_REPORT
 //   FAKE_GIT_KILL=sig     end by signal `sig`
 //   FAKE_GIT_EXIT=n       exit with status n (default 0)
 #include <dirent.h>
@@ -82,10 +84,26 @@ void Report(const std::string& dir, int argc, char** argv) {
   }
 }
 
+std::string g_killed_by_path;
+
+void NoteSignalAndDie(int sig) {
+  if (!g_killed_by_path.empty()) {
+    int fd = open(g_killed_by_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::string text = std::to_string(sig);
+    if (fd >= 0) Put(fd, text);
+    close(fd);
+  }
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const char* dir = getenv("FAKE_GIT_REPORT")) Report(dir, argc, argv);
+  if (const char* dir = getenv("FAKE_GIT_REPORT")) {
+    Report(dir, argc, argv);
+    g_killed_by_path = std::string(dir) + "/git_killed_by";
+  }
   if (const char* say = getenv("FAKE_GIT_SAY")) {
     std::istringstream lines(say);
     for (std::string line; std::getline(lines, line);) {
@@ -100,6 +118,12 @@ int main(int argc, char** argv) {
     }
   }
   if (const char* file = getenv("FAKE_GIT_WAIT")) {
+    for (int sig = 1; sig < 32; ++sig) {
+      if (sig != SIGKILL && sig != SIGSTOP && sig != SIGCHLD &&
+          sig != SIGCONT && sig != SIGWINCH && sig != SIGURG) {
+        signal(sig, NoteSignalAndDie);
+      }
+    }
     Save(file, "ready");
     for (int i = 0; i < 300; ++i) usleep(100000);
   }

@@ -1,6 +1,7 @@
 // Faults and hostile input: a full disk, signals, an unusable temporary
 // directory, closed input, and answers no one should type.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -65,7 +66,8 @@ TEST_F(FaultsTest, FileSizeSignalStillRemovesTheFile) {
 }
 
 TEST_F(FaultsTest, TerminationWhileGitRunsRemovesTheFile) {
-  for (int sig : {SIGTERM, SIGHUP}) {
+  for (int sig : {SIGTERM, SIGHUP, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM,
+                  SIGPROF, SIGXCPU}) {
     std::string marker = root_ + "/git_started";
     unlink(marker.c_str());
     env_["FAKE_GIT_WAIT"] = marker;
@@ -79,7 +81,88 @@ TEST_F(FaultsTest, TerminationWhileGitRunsRemovesTheFile) {
     RunResult r = Run({}, "1\ncore\nadd login\n\n\n\n");
     EXPECT_EQ(r.signal, sig);
     EXPECT_TRUE(MessageFiles(tmp_).empty()) << "after signal " << sig;
+    // git got the signal too: it did not run on to its end. (It notes that
+    // on its own time, after git-msg has gone.)
+    for (int i = 0; i < 200 && Reported("git_killed_by").empty(); ++i) {
+      usleep(25000);
+    }
+    EXPECT_EQ(Reported("git_killed_by"), std::to_string(sig));
+    unlink((root_ + "/git_killed_by").c_str());
   }
+}
+
+TEST_F(FaultsTest, AnAnswerThatComesLateOnANonBlockingInputIsWaitedFor) {
+  // The parent hands over a non-blocking pipe and writes the last answers
+  // half a second later.
+  before_exec_ = [] {
+    int fds[2];
+    if (pipe(fds) != 0) _exit(125);
+    if (fork() == 0) {
+      close(fds[0]);
+      const char first[] = "1\ncore\n", rest[] = "add login\nwhy\n\n#7\n";
+      if (write(fds[1], first, sizeof first - 1) < 0) _exit(1);
+      usleep(500000);
+      if (write(fds[1], rest, sizeof rest - 1) < 0) _exit(1);
+      _exit(0);
+    }
+    dup2(fds[0], 0);
+    close(fds[0]);
+    close(fds[1]);
+    fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
+  };
+  RunResult r = Run({}, "");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(Reported("message"),
+            "feat(core): add login\n\nwhy\n\nCloses fix #7");
+}
+
+TEST_F(FaultsTest, HugeOutputIsShortenedAndCostsBoundedMemory) {
+  constexpr long kBytes = 100L * 1024 * 1024;
+  env_["FAKE_GIT_BYTES"] = std::to_string(kBytes);
+  env_["FAKE_GIT_EXIT"] = "3";
+  // Far less memory than the output: kept whole, it would not fit. (Address
+  // space limits do not mix with sanitizers or an emulator.)
+  if (getenv("ASAN_OPTIONS") == nullptr &&
+      getenv("GIT_MSG_LAUNCHER") == nullptr) {
+    before_exec_ = [] {
+      struct rlimit limit = {64L * 1024 * 1024, 64L * 1024 * 1024};
+      setrlimit(RLIMIT_AS, &limit);
+    };
+  }
+  RunResult r = Run({}, "1\ncore\nadd login\n\n\n\n");
+  EXPECT_EQ(r.exit_code, 3) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(MessageFiles(tmp_).empty());
+  const long kShown = 8L * 1024 * 1024;
+  std::string marker = "\n[git-msg: " + std::to_string(kBytes - kShown) +
+                       " bytes of git's output not shown]\n";
+  std::string expected = QuestionsTranscript() +
+                         std::string(kShown / 2, 'x') + marker +
+                         std::string(kShown / 2, 'x') + "\n";
+  EXPECT_EQ(r.out.size(), expected.size());
+  EXPECT_TRUE(r.out == expected);
+}
+
+TEST_F(FaultsTest, IgnoredChildSignalStillGivesGitsOwnOutcome) {
+  before_exec_ = [] { signal(SIGCHLD, SIG_IGN); };
+  env_["FAKE_GIT_SAY"] = "1committed";
+  RunResult r = Run({}, "1\ncore\nadd login\n\n\n\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, QuestionsTranscript() + "committed\n");
+  // git does not inherit the ignored SIGCHLD either.
+  EXPECT_EQ(std::stoull(Reported("sigign"), nullptr, 16) & (1u << (SIGCHLD - 1)),
+            0u);
+}
+
+TEST_F(FaultsTest, AboutScreenThatCannotBeWrittenIsAnError) {
+  before_exec_ = [] {
+    int full = open("/dev/full", O_WRONLY);
+    if (full < 0) _exit(125);
+    dup2(full, 1);
+  };
+  RunResult r = Run({"-author"}, "");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "git-msg: write standard output: no space left on device\n");
 }
 
 TEST_F(FaultsTest, UnwritableTmpdirIsReported) {

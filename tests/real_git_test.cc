@@ -1,5 +1,10 @@
 // The real git in scratch repositories.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include "harness.h"
 
@@ -13,7 +18,26 @@ class RealGitTest : public ScratchTest {
     UseRealGit();
     Sh("git init -q . && echo one > a.txt && git add a.txt");
   }
+  // Installs an executable hook `name` with the shell `body`.
+  void Hook(const std::string& name, const std::string& body) {
+    WriteFile(repo_ + "/.git/hooks/" + name, "#!/bin/sh\n" + body + "\n",
+              0755);
+  }
+  // Waits up to ten seconds for `path` to exist.
+  static bool Appears(const std::string& path) {
+    for (int i = 0; i < 400; ++i) {
+      if (access(path.c_str(), F_OK) == 0) return true;
+      usleep(25000);
+    }
+    return false;
+  }
+  int CommitCount() {
+    return std::stoi(Sh("git rev-list --all --count"));
+  }
 };
+
+constexpr char kAnswers[] = "1\ncore\nadd login\n\n\n#7\n";
+constexpr char kMessage[] = "feat(core): add login\n\nCloses fix #7\n\n";
 
 TEST_F(RealGitTest, CommitsTheLaidOutMessage) {
   RunResult r = Run({}, "1\ncore\nadd login\nwhy it matters\n\n#7\n");
@@ -47,6 +71,7 @@ TEST_F(RealGitTest, NothingToCommitShowsGitsOutputAndItsStatus) {
 TEST_F(RealGitTest, OutsideARepositoryShowsGitsError) {
   RunResult r = Run({}, "1\ncore\nx\n\n\n\n", home_);
   EXPECT_EQ(r.exit_code, 128);
+  EXPECT_EQ(Sh("ls -A '" + home_ + "'"), ".gitconfig\n");
   EXPECT_NE(r.out.find("fatal: not a git repository"), std::string::npos)
       << r.out;
   EXPECT_EQ(r.err, "");
@@ -63,6 +88,95 @@ TEST_F(RealGitTest, RefusedByAHookTheMessageCanBeCommittedAgain) {
   Sh("rm .git/hooks/commit-msg && git commit -q -F .git/COMMIT_EDITMSG");
   EXPECT_EQ(Sh("git log -1 --format=%B"),
             "feat(core): add login\n\nCloses fix #7\n\n");
+}
+
+TEST_F(RealGitTest, RunEndsWhenGitEndsThoughAHookLeftAJobBehind) {
+  std::string job = root_ + "/job.pid";
+  Hook("post-commit", "sleep 30 & echo $! > '" + job + "'");
+  auto start = std::chrono::steady_clock::now();
+  RunResult r = Run({}, kAnswers);
+  auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("[main (root-commit) "), std::string::npos) << r.out;
+  // Not a timing: the job would hold the run for 30 s.
+  EXPECT_LT(took, std::chrono::seconds(20));
+  EXPECT_TRUE(MessageFiles(tmp_).empty());
+  Sh("kill $(cat '" + job + "')");
+}
+
+TEST_F(RealGitTest, WorksWithAnIgnoredChildSignal) {
+  before_exec_ = [] { signal(SIGCHLD, SIG_IGN); };
+  RunResult r = Run({}, kAnswers);
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("[main (root-commit) "), std::string::npos) << r.out;
+  EXPECT_EQ(CommitCount(), 1);
+}
+
+TEST_F(RealGitTest, TerminatedWhileAHookRunsNoCommitAppearsLater) {
+  std::string started = root_ + "/hook_started";
+  std::string finished = root_ + "/hook_finished";
+  Hook("commit-msg", "touch '" + started + "'; sleep 2; touch '" + finished +
+                         "'");
+  while_running_ = [&](pid_t pid) {
+    if (access(started.c_str(), F_OK) != 0) return false;
+    kill(pid, SIGTERM);
+    return true;
+  };
+  RunResult r = Run({}, kAnswers);
+  EXPECT_EQ(r.signal, SIGTERM);
+  EXPECT_TRUE(MessageFiles(tmp_).empty());
+  // Give a git left running the time to finish its commit.
+  usleep(3000000);
+  EXPECT_EQ(CommitCount(), 0);
+}
+
+TEST_F(RealGitTest, TimerLeftArmedByTheCallerStillRemovesTheFile) {
+  Hook("pre-commit", "sleep 3");
+  before_exec_ = [] { alarm(1); };
+  RunResult r = Run({}, kAnswers);
+  EXPECT_EQ(r.signal, SIGALRM);
+  EXPECT_TRUE(MessageFiles(tmp_).empty());
+}
+
+TEST_F(RealGitTest, RelativeTmpdirWithARepositoryElsewhere) {
+  ASSERT_EQ(mkdir((root_ + "/reltmp").c_str(), 0755), 0);
+  env_["TMPDIR"] = "reltmp";
+  env_["GIT_DIR"] = repo_ + "/.git";
+  env_["GIT_WORK_TREE"] = repo_;
+  RunResult r = Run({}, kAnswers, root_);
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  env_.erase("GIT_DIR");
+  env_.erase("GIT_WORK_TREE");
+  EXPECT_EQ(Sh("git log -1 --format=%B"), kMessage);
+  EXPECT_TRUE(MessageFiles(root_ + "/reltmp").empty());
+}
+
+TEST_F(RealGitTest, MessageRefusedBeforeGitReadItIsKeptForTheNextTry) {
+  struct {
+    const char* name;
+    std::string worktree;  // where to run: the repository or a linked tree
+  } const kCases[] = {
+      {"main work tree", ""},
+      {"linked work tree", "wt"},
+  };
+  Sh("git commit -q -m first && echo two >> a.txt && git add a.txt");
+  Hook("pre-commit", "echo lint failed; exit 1");
+  for (const auto& c : kCases) {
+    std::string cwd = repo_;
+    if (!c.worktree.empty()) {
+      Sh("git worktree add -q ../" + c.worktree +
+         " && cd ../wt && echo three > b.txt && git add b.txt");
+      cwd = root_ + "/" + c.worktree;
+    }
+    RunResult r = Run({}, kAnswers, cwd);
+    EXPECT_EQ(r.exit_code, 1) << c.name;
+    EXPECT_EQ(r.out, QuestionsTranscript() + "lint failed\n") << c.name;
+    EXPECT_TRUE(MessageFiles(tmp_).empty());
+    std::string in = "cd '" + cwd + "' && ";
+    Sh(in + "git commit -q --no-verify -F \"$(git rev-parse --git-path "
+       "COMMIT_EDITMSG)\"");
+    EXPECT_EQ(Sh(in + "git log -1 --format=%B"), kMessage) << c.name;
+  }
 }
 
 TEST_F(RealGitTest, SignsWithS) {

@@ -175,5 +175,28 @@ TEST_F(TerminalTest, CtrlCWhileGitRunsEndsGitAndStillCleansUp) {
   EXPECT_TRUE(MessageFiles(tmp_).empty());
 }
 
+// A hook that asks on the terminal is seen while git waits for it.
+using TerminalRealGitTest = ScratchTest;
+
+TEST_F(TerminalRealGitTest, AHooksQuestionShowsBeforeGitEnds) {
+  UseRealGit();
+  Sh("git init -q . && echo one > a.txt && git add a.txt");
+  WriteFile(repo_ + "/.git/hooks/pre-commit",
+            "#!/bin/sh\nprintf 'Really commit? [y/N] '\n"
+            "read answer < /dev/tty\n[ \"$answer\" = y ]\n",
+            0755);
+  Terminal term(EnvStrings(), repo_);
+  ASSERT_TRUE(term.WaitFor(kTypePrompt)) << term.screen();
+  term.Type("1\ncore\nadd login\n\n\n\n");
+  ASSERT_TRUE(term.WaitFor(std::string(kClosesPrompt) + "\r\n"))
+      << term.screen();
+  ASSERT_TRUE(term.WaitFor("Really commit? [y/N]")) << term.screen();
+  term.Type("y\n");
+  ASSERT_TRUE(term.WaitFor("[main (root-commit) ")) << term.screen();
+  int status = term.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(Sh("git log -1 --format=%s"), "feat(core): add login\n");
+}
+
 }  // namespace
 }  // namespace gitmsg_test
