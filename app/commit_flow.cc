@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/recent_scopes.h"
 #include "committing/generate_commit.h"
 #include "committing/git_commit.h"
 #include "common/commit.h"
@@ -19,12 +20,15 @@ int InputEnded(std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-int RunCommitFlow(const Options& options, InputReader& in, std::ostream& out,
-                  std::ostream& err, bool out_is_terminal) {
+int RunCommitFlow(const Options& options, AnswerSource& in, std::ostream& out,
+                  std::ostream& err, bool out_is_terminal, bool editing) {
+  // git reads the scopes while the person picks a type.
+  RecentScopes recent;
+  if (editing) recent.Start();
   Commit commit;
   commit.Type = InputType(in, out);
   if (commit.Type == nullptr) return InputEnded(out, err);
-  std::optional<std::string> scope = InputScope(in, out);
+  std::optional<std::string> scope = InputScope(in, out, recent.Collect());
   if (!scope) return InputEnded(out, err);
   commit.Scope = std::move(*scope);
   std::optional<std::string> subject = InputSubject(in, out);
@@ -37,8 +41,8 @@ int RunCommitFlow(const Options& options, InputReader& in, std::ostream& out,
   std::string message = GenerateCommit(commit);
   commit = Commit();  // the answers are in the message now; free them
   int git_status = kExitFailure;
-  Status status = GitCommit(message, options.amend, options.S,
-                            out_is_terminal, out, &git_status);
+  Status status = GitCommit(message, options.amend, options.S, out_is_terminal,
+                            out, &git_status);
   if (!status.ok()) {
     out << status.text() << '\n';
     out.flush();

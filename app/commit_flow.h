@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "app/options.h"
-#include "questionnaire/input_reader.h"
+#include "questionnaire/answer_source.h"
 
 namespace gitmsg {
 
@@ -19,9 +19,11 @@ inline constexpr int kExitUsage = 2;    // an option error
 // when git committed, git's own status when git refused, 1 when git could not
 // be run (its failure printed as one line on `out`) or when input ended while
 // the type, scope or subject was still owed (a line on `err`, git not run).
-// When `out_is_terminal`, git's output is shown as it arrives.
-int RunCommitFlow(const Options& options, InputReader& in, std::ostream& out,
-                  std::ostream& err, bool out_is_terminal);
+// When `out` is a terminal (`out_is_terminal`), git's output is shown as it
+// arrives. When `in` edits answers (`editing`), the scopes of recent commits
+// are offered at the scope prompt.
+int RunCommitFlow(const Options& options, AnswerSource& in, std::ostream& out,
+                  std::ostream& err, bool out_is_terminal, bool editing);
 
 }  // namespace gitmsg
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <memory>
 #include <new>
 
 #include "app/author.h"
@@ -11,6 +12,7 @@
 #include "app/options.h"
 #include "committing/posix_error.h"
 #include "questionnaire/input_reader.h"
+#include "questionnaire/line_editor.h"
 
 namespace {
 
@@ -43,8 +45,13 @@ int main(int argc, char** argv) {
   gitmsg::Options options = gitmsg::ParseOptionsOrExit(argc, argv);
   if (options.author) return ShowAuthor();
   try {
-    return gitmsg::RunCommitFlow(options, reader, std::cout, std::cerr,
-                                 isatty(STDOUT_FILENO) == 1);
+    std::unique_ptr<gitmsg::AnswerSource> editor =
+        gitmsg::OpenLineEditor(&reader);
+    gitmsg::AnswerSource& answers =
+        editor != nullptr ? *editor : static_cast<gitmsg::AnswerSource&>(reader);
+    return gitmsg::RunCommitFlow(options, answers, std::cout, std::cerr,
+                                 isatty(STDOUT_FILENO) == 1,
+                                 editor != nullptr);
   } catch (const std::bad_alloc&) {
     // Unwinding has closed and removed the message file by now.
     std::cerr << "git-msg: out of memory\n";

@@ -18,11 +18,14 @@ bool InputReader::Fill() {
       end_ = static_cast<size_t>(n);
       return true;
     }
-    if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       // Left non-blocking by whoever started us: wait for the input.
       pollfd pfd = {fd_, POLLIN, 0};
-      if (poll(&pfd, 1, -1) >= 0 || errno == EINTR) continue;
+      if (poll(&pfd, 1, -1) >= 0) continue;
+    }
+    if (n < 0 && errno == EINTR) {
+      if (on_interrupt_ != nullptr) on_interrupt_(on_interrupt_data_);
+      continue;
     }
     return false;
   }
@@ -48,6 +51,19 @@ bool InputReader::ReadLine(std::string* line) {
     line->append(begin, available);
     start_ = end_;
   }
+}
+
+bool InputReader::ReadByte(unsigned char* byte) {
+  if (start_ == end_ && !Fill()) return false;
+  *byte = static_cast<unsigned char>(buf_[start_++]);
+  return true;
+}
+
+bool InputReader::ReadAnswer(std::string_view prompt, const Suggestions&,
+                             std::ostream& out, std::string* line) {
+  out << prompt;
+  out.flush();
+  return ReadLine(line);
 }
 
 }  // namespace gitmsg

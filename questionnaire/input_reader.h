@@ -7,9 +7,11 @@
 #include <ostream>
 #include <string>
 
+#include "questionnaire/answer_source.h"
+
 namespace gitmsg {
 
-class InputReader {
+class InputReader : public AnswerSource {
  public:
   static constexpr size_t kBufferSize = 4096;
 
@@ -27,6 +29,20 @@ class InputReader {
   // to read again.
   bool ReadLine(std::string* line);
 
+  // Reads one byte into *byte. Returns false at end of input or on a read
+  // error. When a signal interrupts the wait, `on_interrupt` (if set) runs
+  // and the wait goes on.
+  bool ReadByte(unsigned char* byte);
+  void set_on_interrupt(void (*on_interrupt)(void*), void* data) {
+    on_interrupt_ = on_interrupt;
+    on_interrupt_data_ = data;
+  }
+
+  // Prints `prompt` and reads a line with ReadLine; there is no editing, so
+  // `suggestions` are not used.
+  bool ReadAnswer(std::string_view prompt, const Suggestions& suggestions,
+                  std::ostream& out, std::string* line) override;
+
  private:
   // Refills buf_ once it is used up, waiting for input also on a
   // non-blocking descriptor. Returns false at end of input or on a read
@@ -35,6 +51,8 @@ class InputReader {
 
   int fd_;
   std::ostream* tie_;
+  void (*on_interrupt_)(void*) = nullptr;
+  void* on_interrupt_data_ = nullptr;
   char buf_[kBufferSize];
   size_t start_ = 0;  // unread bytes are buf_[start_, end_)
   size_t end_ = 0;

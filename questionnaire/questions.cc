@@ -20,25 +20,25 @@ constexpr std::string_view kClosesPrompt =
 
 // Prints `prompt`, reads one answer into *answer and follows it with an empty
 // line. Returns false iff input had ended.
-bool Ask(std::string_view prompt, InputReader& in, std::ostream& out,
-         std::string* answer) {
-  out << prompt;
-  bool read = in.ReadLine(answer);
+bool Ask(std::string_view prompt, AnswerSource& in, std::ostream& out,
+         std::string* answer, const Suggestions& suggestions = {}) {
+  bool read = in.ReadAnswer(prompt, suggestions, out, answer);
   TrimSpaceInPlace(answer);
   NewLine(out);
   return read;
 }
 
-std::optional<std::string> AskRequired(std::string_view prompt, InputReader& in,
-                                       std::ostream& out) {
+std::optional<std::string> AskRequired(std::string_view prompt, AnswerSource& in,
+                                       std::ostream& out,
+                                       const Suggestions& suggestions = {}) {
   std::string answer;
   for (;;) {
-    if (!Ask(prompt, in, out, &answer)) return std::nullopt;
+    if (!Ask(prompt, in, out, &answer, suggestions)) return std::nullopt;
     if (!answer.empty()) return answer;
   }
 }
 
-std::optional<std::string> AskOptional(std::string_view prompt, InputReader& in,
+std::optional<std::string> AskOptional(std::string_view prompt, AnswerSource& in,
                                        std::ostream& out) {
   std::string answer;
   Ask(prompt, in, out, &answer);
@@ -50,7 +50,11 @@ std::optional<std::string> AskOptional(std::string_view prompt, InputReader& in,
 
 void NewLine(std::ostream& out) { out << '\n'; }
 
-const CommitType* InputType(InputReader& in, std::ostream& out) {
+const CommitType* InputType(AnswerSource& in, std::ostream& out) {
+  Suggestions names;
+  for (const CommitType& type : CommitTypes) {
+    names.completions.emplace_back(type.Name);
+  }
   std::string answer;
   for (;;) {
     for (size_t i = 0; i < kCommitTypeCount; ++i) {
@@ -58,29 +62,33 @@ const CommitType* InputType(InputReader& in, std::ostream& out) {
       out << '[' << i + 1 << "] " << type.Name << ":\t" << type.Description
           << '\n';
     }
-    if (!Ask(kTypePrompt, in, out, &answer)) return nullptr;
+    if (!Ask(kTypePrompt, in, out, &answer, names)) return nullptr;
     if (const CommitType* type = ChooseType(answer)) return type;
   }
 }
 
-std::optional<std::string> InputScope(InputReader& in, std::ostream& out) {
-  return AskRequired(kScopePrompt, in, out);
+std::optional<std::string> InputScope(AnswerSource& in, std::ostream& out,
+                                      const std::vector<std::string>& scopes) {
+  Suggestions suggestions;
+  suggestions.history = scopes;
+  suggestions.completions = scopes;
+  return AskRequired(kScopePrompt, in, out, suggestions);
 }
 
-std::optional<std::string> InputSubject(InputReader& in, std::ostream& out) {
+std::optional<std::string> InputSubject(AnswerSource& in, std::ostream& out) {
   return AskRequired(kSubjectPrompt, in, out);
 }
 
-std::optional<std::string> InputBody(InputReader& in, std::ostream& out) {
+std::optional<std::string> InputBody(AnswerSource& in, std::ostream& out) {
   return AskOptional(kBodyPrompt, in, out);
 }
 
-std::optional<std::string> InputBreakingChange(InputReader& in,
+std::optional<std::string> InputBreakingChange(AnswerSource& in,
                                                std::ostream& out) {
   return AskOptional(kBreakingChangePrompt, in, out);
 }
 
-std::optional<std::string> InputCloses(InputReader& in, std::ostream& out) {
+std::optional<std::string> InputCloses(AnswerSource& in, std::ostream& out) {
   return AskOptional(kClosesPrompt, in, out);
 }
 

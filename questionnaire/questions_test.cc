@@ -7,6 +7,7 @@
 #include <string>
 
 #include "questionnaire/commit_types.h"
+#include "questionnaire/input_reader.h"
 #include "tests/screen_text.h"
 
 namespace gitmsg {

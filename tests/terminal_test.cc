@@ -12,106 +12,10 @@
 #include <chrono>
 
 #include "harness.h"
+#include "terminal.h"
 
 namespace gitmsg_test {
 namespace {
-
-// git-msg running with a pseudo-terminal as its controlling terminal and
-// standard streams.
-class Terminal {
- public:
-  Terminal(const std::vector<std::string>& env, const std::string& cwd,
-           const std::vector<std::string>& args = {}) {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    EXPECT_GE(master_, 0);
-    grantpt(master_);
-    unlockpt(master_);
-    std::string slave = ptsname(master_);
-    std::vector<std::string> command = GitMsgCommand();
-    command.insert(command.end(), args.begin(), args.end());
-    pid_ = fork();
-    if (pid_ == 0) {
-      setsid();
-      int fd = open(slave.c_str(), O_RDWR);
-      ioctl(fd, TIOCSCTTY, 0);
-      dup2(fd, 0);
-      dup2(fd, 1);
-      dup2(fd, 2);
-      for (int i = 3; i < 1024; ++i) close(i);
-      for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
-      if (chdir(cwd.c_str()) != 0) _exit(126);
-      std::vector<char*> argv = CStrings(command), envp = CStrings(env);
-      execve(argv[0], argv.data(), envp.data());
-      _exit(127);
-    }
-  }
-  ~Terminal() {
-    if (pid_ > 0 && !reaped_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    close(master_);
-  }
-
-  // Reads the screen until `text` has appeared after what earlier calls
-  // consumed. Returns false after `seconds` without it.
-  bool WaitFor(const std::string& text, int seconds = 20) {
-    auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    for (;;) {
-      size_t at = screen_.find(text, consumed_);
-      if (at != std::string::npos) {
-        consumed_ = at + text.size();
-        return true;
-      }
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0 || !ReadScreen(static_cast<int>(left.count()))) {
-        return false;
-      }
-    }
-  }
-
-  void Type(const std::string& keys) {
-    ASSERT_EQ(write(master_, keys.data(), keys.size()),
-              static_cast<ssize_t>(keys.size()));
-  }
-
-  // Waits for the program to end, reading the rest of the screen.
-  int Wait() {
-    int status = 0;
-    for (int i = 0; i < 200; ++i) {
-      while (ReadScreen(0)) {
-      }
-      if (waitpid(pid_, &status, WNOHANG) == pid_) break;
-      usleep(50000);
-    }
-    reaped_ = true;
-    return status;
-  }
-
-  pid_t pid() const { return pid_; }
-  const std::string& screen() const { return screen_; }
-
- private:
-  // Appends to screen_ what the terminal shows within `timeout_ms`. Returns
-  // false when nothing came or the terminal is gone.
-  bool ReadScreen(int timeout_ms) {
-    pollfd pfd = {master_, POLLIN, 0};
-    if (poll(&pfd, 1, timeout_ms) <= 0) return false;
-    char buf[4096];
-    ssize_t n = read(master_, buf, sizeof buf);
-    if (n <= 0) return false;
-    screen_.append(buf, static_cast<size_t>(n));
-    return true;
-  }
-
-  int master_ = -1;
-  pid_t pid_ = -1;
-  bool reaped_ = false;
-  std::string screen_;
-  size_t consumed_ = 0;
-};
 
 class TerminalTest : public FakeGitTest {
  protected:

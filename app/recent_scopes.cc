@@ -1,0 +1,64 @@
+#include "app/recent_scopes.h"
+
+#include <algorithm>
+
+namespace gitmsg {
+namespace {
+
+constexpr size_t kMaxLogBytes = 1024 * 1024;
+
+// Returns the scope in `subject`, or an empty view.
+std::string_view ScopeOf(std::string_view subject) {
+  size_t open = subject.find('(');
+  if (open == 0 || open == std::string_view::npos) return {};
+  for (char c : subject.substr(0, open)) {
+    if (c == ' ' || c == '\t' || c == ':' || c == ')') return {};
+  }
+  size_t close = subject.find(')', open + 1);
+  if (close == std::string_view::npos || close == open + 1) return {};
+  std::string_view rest = subject.substr(close + 1);
+  if (!rest.empty() && rest[0] == '!') rest.remove_prefix(1);
+  if (rest.substr(0, 2) != ": ") return {};
+  return subject.substr(open + 1, close - open - 1);
+}
+
+}  // namespace
+
+std::vector<std::string> ScopesFromSubjects(std::string_view subjects) {
+  std::vector<std::string> scopes;
+  while (!subjects.empty()) {
+    size_t end = subjects.find('\n');
+    std::string_view line = subjects.substr(0, end);
+    subjects = end == std::string_view::npos ? std::string_view()
+                                             : subjects.substr(end + 1);
+    std::string_view scope = ScopeOf(line);
+    if (scope.empty()) continue;
+    if (std::find(scopes.begin(), scopes.end(), scope) == scopes.end()) {
+      scopes.emplace_back(scope);
+    }
+  }
+  return scopes;
+}
+
+void RecentScopes::Start() {
+  (void)StartProcess("git",
+                     {"log", "-n", "500", "--no-color", "--no-show-signature",
+                      "--format=%s", "--"},
+                     &git_);
+}
+
+std::vector<std::string> RecentScopes::Collect() {
+  if (!git_.running()) return {};
+  std::string subjects;
+  int exit_status = 1;
+  Status status = git_.Finish(
+      [&](std::string_view piece) {
+        size_t room = kMaxLogBytes - std::min(kMaxLogBytes, subjects.size());
+        subjects.append(piece.substr(0, room));
+      },
+      &exit_status);
+  if (!status.ok() || exit_status != 0) return {};
+  return ScopesFromSubjects(subjects);
+}
+
+}  // namespace gitmsg

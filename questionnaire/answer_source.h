@@ -1,0 +1,33 @@
+// Where answers come from: the one buffered reader of standard input, or, at
+// a terminal, a line editor over it.
+#ifndef GIT_MSG_QUESTIONNAIRE_ANSWER_SOURCE_H_
+#define GIT_MSG_QUESTIONNAIRE_ANSWER_SOURCE_H_
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gitmsg {
+
+// What an editor offers at a prompt. A source without editing ignores it.
+struct Suggestions {
+  std::vector<std::string> history;      // walked with Up/Down, newest first
+  std::vector<std::string> completions;  // completed with Tab
+};
+
+class AnswerSource {
+ public:
+  virtual ~AnswerSource() = default;
+
+  // Prints `prompt` on `out` (which is flushed) and reads one line into
+  // *line, without its line feed. Returns false iff input ended, or a read
+  // failed, before a single byte of the line was read; *line is then empty.
+  virtual bool ReadAnswer(std::string_view prompt,
+                          const Suggestions& suggestions, std::ostream& out,
+                          std::string* line) = 0;
+};
+
+}  // namespace gitmsg
+
+#endif  // GIT_MSG_QUESTIONNAIRE_ANSWER_SOURCE_H_

@@ -1,0 +1,28 @@
+// Editing answers at a terminal, with BSD editline: cursor keys, word and line
+// deletion, recall of suggested answers with Up/Down and completion with Tab.
+// Wide characters such as Chinese count as one character and two columns.
+#ifndef GIT_MSG_QUESTIONNAIRE_LINE_EDITOR_H_
+#define GIT_MSG_QUESTIONNAIRE_LINE_EDITOR_H_
+
+#include <memory>
+
+#include "questionnaire/answer_source.h"
+#include "questionnaire/input_reader.h"
+
+namespace gitmsg {
+
+// Returns an editor for answers typed at the terminal on descriptors 0 and 1,
+// reading its bytes through `reader` (which must outlive it), or nullptr when
+// editing is not to be used: standard input or output is not a terminal,
+// TERM is unset, empty or "dumb", no UTF-8 locale exists, or the program was
+// built without editline. It sets LC_CTYPE, and only that, to a UTF-8 locale
+// (C.UTF-8, else the user's own if it is UTF-8, else en_US.UTF-8).
+//
+// The terminal's modes are put back as they were found after every answer,
+// when the editor is destroyed, and before a signal ends the program while
+// an answer is being typed. Ctrl-Z suspends; the line comes back on `fg`.
+std::unique_ptr<AnswerSource> OpenLineEditor(InputReader* reader);
+
+}  // namespace gitmsg
+
+#endif  // GIT_MSG_QUESTIONNAIRE_LINE_EDITOR_H_

@@ -1,0 +1,198 @@
+// Editing answers at a terminal: keys as a terminal sends them, checked by
+// what the real git recorded and by the terminal's modes afterwards.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+#include "terminal.h"
+
+namespace gitmsg_test {
+namespace {
+
+class EditingTest : public ScratchTest {
+ protected:
+  void SetUp() override {
+    ScratchTest::SetUp();
+    UseRealGit();
+    env_["TERM"] = "xterm-256color";
+    Sh("git init -q . && echo 0 > a.txt && git add a.txt");
+  }
+
+  // Stages a change, so that there is something to commit.
+  void Stage() { Sh("date +%N >> a.txt && git add a.txt"); }
+
+  // Types each answer once its prompt is on screen and, with `editing`, the
+  // editor has taken the terminal: keys typed before that are the line
+  // discipline's to handle, as they would be in any program.
+  void Answer(Terminal& term, const std::vector<std::string>& answers,
+              bool editing = true) {
+    // The prompts' ends, which the editor draws whole also where a prompt
+    // is wider than the terminal.
+    const char* prompts[] = {"类型(必填):",     "范围(必填):",
+                             "简短描述(必填):", "完整描述(选填):",
+                             "进行描述(选填):", "(选填):"};
+    for (size_t i = 0; i < answers.size(); ++i) {
+      ASSERT_TRUE(term.WaitFor(prompts[i])) << term.screen();
+      for (int tries = 0; editing && tries < 2000; ++tries) {
+        if ((term.Modes().c_lflag & ICANON) == 0) break;
+        usleep(1000);
+      }
+      term.Type(answers[i]);
+    }
+  }
+
+  std::string LastMessage() { return Sh("git log -1 --format=%B"); }
+};
+
+TEST_F(EditingTest, KeysEditTheLineAndNoEscapeSequenceEntersIt) {
+  struct {
+    const char* name;
+    std::string scope;  // keys typed at the scope prompt, Enter included
+    std::string recorded;
+    int columns = 80;
+    bool utf8_erase = true;
+    const char* locale = "C";
+  } const kCases[] = {
+      {"Backspace and Left over Chinese", "解析器\x7f\x1b[DX\r", "解X析"},
+      {"Backspace over Chinese without iutf8", "解析器\x7f\x7f器\r", "解器",
+       80, false},
+      {"Chinese in the POSIX locale", "解析器\x7f\x1b[DX\r", "解X析", 80, true,
+       "POSIX"},
+      {"Home and End, CSI", "bc\x1b[Ha\x1b[Fd\r", "abcd"},
+      {"Home and End, SS3", "bc\x1bOHa\x1bOFd\r", "abcd"},
+      {"Ctrl-A and Ctrl-E", "bc\x01" "a\x05" "d\r", "abcd"},
+      {"Ctrl-B and Ctrl-F", "ac\x02" "b\x06" "d\r", "abcd"},
+      {"Right arrow", "ac\x1b[D\x1b[Db\x1b[C\x1b[Cd\r", "bacd"},
+      {"Delete", "xabc\x1b[H\x1b[3~\r", "abc"},
+      {"Ctrl-D in a line deletes", "xabc\x01\x04\r", "abc"},
+      {"Ctrl-Left", "one two\x1b[1;5Dx\r", "one xtwo"},
+      {"Ctrl-Right", "one two\x01\x1b[1;5Cx\r", "onex two"},
+      {"Alt-B", "one two\x1b" "bx\r", "one xtwo"},
+      {"Alt-F", "one two\x01\x1b" "fx\r", "onex two"},
+      {"Ctrl-W", "one two\x17three\r", "one three"},
+      {"Ctrl-U", "one two\x1b[D\x1b[D\x1b[D\x15\r", "two"},
+      {"Ctrl-K", "one two\x01\x1b[C\x1b[C\x1b[C\x0b\r", "one"},
+      {"Ctrl-L", "ab\x0c" "c\r", "abc"},
+      {"unbound keys are dropped", "a\x1b[15~b\x1b[1;2Pc\x1b[Z\r", "abc"},
+      {"wider than a 40-column line",
+       "影响范围影响范围影响范围影响范围影响范围影响范围\x01\x1b[C\x1b[CX\r",
+       "影响X范围影响范围影响范围影响范围影响范围影响范围", 40},
+  };
+  for (const auto& c : kCases) {
+    Stage();
+    env_["LC_ALL"] = c.locale;
+    struct termios before;
+    {
+      Terminal term(EnvStrings(), repo_, {}, c.columns, c.utf8_erase);
+      before = term.Modes();
+      Answer(term, {"1\r", c.scope, "x\r", "\r", "\r", "\r"});
+      int status = term.Wait();
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+          << c.name << "\n" << term.screen();
+      EXPECT_TRUE(SameModes(before, term.Modes())) << c.name;
+    }
+    EXPECT_EQ(LastMessage(), "feat(" + c.recorded + "): x\n\n") << c.name;
+  }
+}
+
+TEST_F(EditingTest, LongPromptsAndAnswersAtFortyColumns) {
+  Terminal term(EnvStrings(), repo_, {}, 40);
+  Answer(term, {"2\r", "core\r", "长长的描述长长的描述长长的描述\x1b[HA\r",
+                "\r", "不兼容不兼容不兼容不兼容不兼容\x7f\x01\x04\r", "\r"});
+  int status = term.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << term.screen();
+  EXPECT_EQ(LastMessage(),
+            "fix(core): A长长的描述长长的描述长长的描述\n\n"
+            "BREAKING CHANGE: 兼容不兼容不兼容不兼容不兼\n\n");
+}
+
+TEST_F(EditingTest, AnswersPastedAtOnceAnswerTheQuestionsInOrder) {
+  Terminal term(EnvStrings(), repo_);
+  ASSERT_TRUE(term.WaitFor(kTypePrompt)) << term.screen();
+  term.Type("3\rreadme\rsay hello\rwhy\r\r#4\r");
+  int status = term.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << term.screen();
+  EXPECT_EQ(LastMessage(), "docs(readme): say hello\n\nwhy\n\nCloses fix #4\n\n");
+}
+
+TEST_F(EditingTest, RecentScopesComeBackWithUpAndTabCompletes) {
+  for (const char* subject :
+       {"fix(parser): a", "feat(core): b", "chore: no scope",
+        "docs(readme)!: c", "fix(parser): d", "feat(pager): e"}) {
+    Sh(std::string("git commit -q --allow-empty -m '") + subject + "'");
+  }
+  // Newest first, each once: pager, parser, readme, core.
+  struct {
+    const char* name;
+    std::string type, scope;
+    std::string header;
+  } const kCases[] = {
+      {"Up once", "1\r", "\x1b[A\r", "feat(pager)"},
+      {"Up twice", "1\r", "\x1b[A\x1b[A\r", "feat(parser)"},
+      {"Up past a repeat", "1\r", "\x1b[A\x1b[A\x1b[A\r", "feat(readme)"},
+      {"Up then Down", "1\r", "\x1b[A\x1b[A\x1b[A\x1b[B\r", "feat(parser)"},
+      {"Tab completes one", "1\r", "co\t\r", "feat(core)"},
+      {"Tab completes the common part", "1\r", "p\tr\t\r", "feat(parser)"},
+      {"Tab on a type name", "ref\t\r", "x\r", "refactor(x)"},
+  };
+  for (const auto& c : kCases) {
+    Stage();
+    Terminal term(EnvStrings(), repo_);
+    Answer(term, {c.type, c.scope, "s\r", "\r", "\r", "\r"});
+    int status = term.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << c.name << "\n" << term.screen();
+    EXPECT_EQ(Sh("git log -1 --format=%s"), c.header + ": s\n") << c.name;
+  }
+}
+
+TEST_F(EditingTest, EveryWayOutLeavesTheTerminalAsItWas) {
+  struct {
+    const char* name;
+    std::string keys;  // at the scope prompt
+    int signal;        // sent instead of keys when not 0
+    int exit_code;     // -1: killed by `killed_by`
+    int killed_by;
+  } const kCases[] = {
+      {"Ctrl-D", "\x04", 0, 1, 0},
+      {"Ctrl-C", "ab\x03", 0, -1, SIGINT},
+      {"SIGTERM", "ab", SIGTERM, -1, SIGTERM},
+      {"SIGHUP", "ab", SIGHUP, -1, SIGHUP},
+  };
+  std::string head = Sh("git rev-parse HEAD 2>/dev/null || true");
+  for (const auto& c : kCases) {
+    Terminal term(EnvStrings(), repo_);
+    struct termios before = term.Modes();
+    Answer(term, {"1\r", c.keys});
+    if (c.signal != 0) {
+      usleep(200000);
+      kill(term.pid(), c.signal);
+    }
+    int status = term.Wait();
+    if (c.exit_code >= 0) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exit_code)
+          << c.name << " " << status;
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.killed_by)
+          << c.name << " " << status;
+    }
+    EXPECT_TRUE(SameModes(before, term.Modes())) << c.name;
+    EXPECT_TRUE(MessageFiles(tmp_).empty()) << c.name;
+  }
+  EXPECT_EQ(Sh("git rev-parse HEAD 2>/dev/null || true"), head);
+}
+
+TEST_F(EditingTest, WithoutAUsableTerminalTheKeysArriveAsTyped) {
+  for (const char* term_name : {"dumb", ""}) {
+    Stage();
+    env_["TERM"] = term_name;
+    Terminal term(EnvStrings(), repo_);
+    Answer(term, {"1\n", "ab\x1b[Dc\n", "x\n", "\n", "\n", "\n"}, false);
+    int status = term.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << term_name;
+    EXPECT_EQ(Sh("git log -1 --format=%s"), "feat(ab\x1b[Dc): x\n")
+        << term_name;
+  }
+}
+
+}  // namespace
+}  // namespace gitmsg_test
