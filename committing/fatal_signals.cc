@@ -8,20 +8,15 @@
 namespace gitmsg {
 namespace {
 
-// Every signal whose default action ends the process and that can be caught.
+// The signals sent from outside whose default action ends the process. Faults
+// (SIGSEGV, SIGBUS, ...) are left to their default: they come from a bug, not
+// from outside, and emulators such as qemu-user rely on them themselves.
 constexpr int kFatalSignals[] = {
-    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,
-    SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM,
-    SIGXCPU, SIGXFSZ, SIGSYS,  SIGVTALRM, SIGPROF,
-#if defined(__linux__)
-    // Only Linux ends the process on these by default.
-    SIGIO,   SIGPWR,
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-#endif
+    SIGHUP,  SIGINT,  SIGQUIT, SIGABRT, SIGUSR1,   SIGUSR2, SIGPIPE,
+    SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
 };
 constexpr size_t kSignalCount = sizeof kFatalSignals / sizeof(int);
+constexpr size_t kBlockable = kSignalCount;
 
 // What the handler reads. Changed only with the signals blocked, and the
 // handler blocks them all while it runs, so it never sees a half-made change.
@@ -56,7 +51,9 @@ void Install() {
   action.sa_handler = CleanUpAndDie;
   // One cleanup at a time: the others wait while the handler runs.
   sigemptyset(&action.sa_mask);
-  for (int sig : kFatalSignals) sigaddset(&action.sa_mask, sig);
+  for (size_t i = 0; i < kBlockable; ++i) {
+    sigaddset(&action.sa_mask, kFatalSignals[i]);
+  }
   for (size_t i = 0; i < kSignalCount; ++i) {
     g_replaced[i] = sigaction(kFatalSignals[i], &action, &g_previous[i]) == 0;
     // A signal the caller chose to ignore stays ignored.
@@ -81,7 +78,7 @@ void UninstallIfUnused() {
 FatalSignalsBlocked::FatalSignalsBlocked() {
   sigset_t set;
   sigemptyset(&set);
-  for (int sig : kFatalSignals) sigaddset(&set, sig);
+  for (size_t i = 0; i < kBlockable; ++i) sigaddset(&set, kFatalSignals[i]);
   sigprocmask(SIG_BLOCK, &set, &old_);
 }
 

@@ -18,7 +18,8 @@
 
 namespace gitmsg {
 
-// Blocks the fatal signals for its lifetime.
+// Blocks the fatal signals that come from outside (not the faults) for its
+// lifetime.
 class FatalSignalsBlocked {
  public:
   FatalSignalsBlocked();
