@@ -16,7 +16,6 @@ constexpr int kFatalSignals[] = {
     SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
 };
 constexpr size_t kSignalCount = sizeof kFatalSignals / sizeof(int);
-constexpr size_t kBlockable = kSignalCount;
 
 // What the handler reads. Changed only with the signals blocked, and the
 // handler blocks them all while it runs, so it never sees a half-made change.
@@ -51,9 +50,7 @@ void Install() {
   action.sa_handler = CleanUpAndDie;
   // One cleanup at a time: the others wait while the handler runs.
   sigemptyset(&action.sa_mask);
-  for (size_t i = 0; i < kBlockable; ++i) {
-    sigaddset(&action.sa_mask, kFatalSignals[i]);
-  }
+  for (int sig : kFatalSignals) sigaddset(&action.sa_mask, sig);
   for (size_t i = 0; i < kSignalCount; ++i) {
     g_replaced[i] = sigaction(kFatalSignals[i], &action, &g_previous[i]) == 0;
     // A signal the caller chose to ignore stays ignored.
@@ -78,7 +75,7 @@ void UninstallIfUnused() {
 FatalSignalsBlocked::FatalSignalsBlocked() {
   sigset_t set;
   sigemptyset(&set);
-  for (size_t i = 0; i < kBlockable; ++i) sigaddset(&set, kFatalSignals[i]);
+  for (int sig : kFatalSignals) sigaddset(&set, sig);
   sigprocmask(SIG_BLOCK, &set, &old_);
 }
 

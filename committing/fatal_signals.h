@@ -18,8 +18,7 @@
 
 namespace gitmsg {
 
-// Blocks the fatal signals that come from outside (not the faults) for its
-// lifetime.
+// Blocks the fatal signals for its lifetime.
 class FatalSignalsBlocked {
  public:
   FatalSignalsBlocked();
