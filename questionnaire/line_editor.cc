@@ -162,8 +162,10 @@ class LineEditor : public AnswerSource {
     el_set(el_, EL_SIGNAL, 0);  // handled here, see EditingSignals
     el_set(el_, EL_PROMPT, &LineEditor::Prompt);
     el_set(el_, EL_GETCFN, &LineEditor::ReadChar);
-    el_set(el_, EL_ADDFN, "git-msg-complete", "Complete the answer",
-           &LineEditor::Complete);
+    // The wide form keeps the two strings as given; the narrow one copies
+    // them and never frees the copies.
+    el_wset(el_, EL_ADDFN, L"git-msg-complete", L"Complete the answer",
+            &LineEditor::Complete);
     static constexpr const char* kBindings[][2] = {
         {"^I", "git-msg-complete"},
         {"^W", "ed-delete-prev-word"},
