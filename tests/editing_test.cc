@@ -181,6 +181,31 @@ TEST_F(EditingTest, EveryWayOutLeavesTheTerminalAsItWas) {
   EXPECT_EQ(Sh("git rev-parse HEAD 2>/dev/null || true"), head);
 }
 
+TEST_F(EditingTest, CtrlZSuspendsAndFgBringsTheLineBack) {
+  Stage();
+  Terminal term(EnvStrings(), repo_, {}, 80, true, /*job_control=*/true);
+  struct termios before = term.Modes();
+  Answer(term, {"fe"});
+  // Ctrl-Z once the editor holds the line: the terminal drops what it has
+  // not handed over yet when it sends the signal.
+  ASSERT_TRUE(term.WaitFor("fe")) << term.screen();
+  term.Type("\x1a");
+  ASSERT_TRUE(term.WaitFor(Terminal::kStoppedMark)) << term.screen();
+  EXPECT_TRUE(SameModes(before, term.Modes()));
+  term.Type("fg\r");
+  for (int tries = 0; tries < 2000; ++tries) {  // the editor is back
+    if ((term.Modes().c_lflag & ICANON) == 0) break;
+    usleep(1000);
+  }
+  term.Type("at\r");
+  ASSERT_TRUE(term.WaitFor("范围(必填):")) << term.screen();
+  term.Type("z\rs\r\r\r\r");
+  int status = term.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << term.screen();
+  EXPECT_EQ(Sh("git log -1 --format=%s"), "feat(z): s\n");
+  EXPECT_TRUE(SameModes(before, term.Modes()));
+}
+
 TEST_F(EditingTest, WithoutAUsableTerminalTheKeysArriveAsTyped) {
   for (const char* term_name : {"dumb", ""}) {
     Stage();

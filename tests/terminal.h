@@ -25,10 +25,12 @@ namespace gitmsg_test {
 class Terminal {
  public:
   // `columns` sets the window's width; `utf8_erase` leaves the line
-  // discipline's own UTF-8 erase (iutf8) on or turns it off.
+  // discipline's own UTF-8 erase (iutf8) on or turns it off. With
+  // `job_control` git-msg runs as a job of a small shell, which prints
+  // kStoppedMark when the job stops and brings it back on a line "fg".
   Terminal(const std::vector<std::string>& env, const std::string& cwd,
            const std::vector<std::string>& args = {}, int columns = 80,
-           bool utf8_erase = true) {
+           bool utf8_erase = true, bool job_control = false) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     EXPECT_GE(master_, 0);
     grantpt(master_);
@@ -65,6 +67,7 @@ class Terminal {
       for (int i = 3; i < 1024; ++i) close(i);  // slave_ too
       for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
       if (chdir(cwd.c_str()) != 0) _exit(126);
+      if (job_control) RunAsJob();
       std::vector<char*> argv = CStrings(command), envp = CStrings(env);
       execve(argv[0], argv.data(), envp.data());
       _exit(127);
@@ -123,10 +126,46 @@ class Terminal {
     return modes;
   }
 
+  static constexpr const char* kStoppedMark = "[git-msg stopped]";
+
   pid_t pid() const { return pid_; }
   const std::string& screen() const { return screen_; }
 
  private:
+  // In the session leader, on the way to exec: forks; the child returns, in
+  // a process group of its own that owns the terminal, and this process
+  // stays behind as its job-control shell, ending as the job ends.
+  static void RunAsJob() {
+    signal(SIGTTOU, SIG_IGN);  // to take the terminal back from the background
+    pid_t job = fork();
+    if (job == 0) {
+      setpgid(0, 0);
+      tcsetpgrp(0, getpid());
+      signal(SIGTTOU, SIG_DFL);
+      return;
+    }
+    setpgid(job, job);
+    tcsetpgrp(0, job);
+    for (;;) {
+      int status = 0;
+      if (waitpid(job, &status, WUNTRACED) != job) _exit(125);
+      if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+      if (WIFSIGNALED(status)) {
+        signal(WTERMSIG(status), SIG_DFL);
+        raise(WTERMSIG(status));
+        _exit(125);
+      }
+      tcsetpgrp(0, getpgrp());
+      std::string mark = std::string("\n") + kStoppedMark + "\n";
+      if (write(1, mark.data(), mark.size()) < 0) _exit(125);
+      char line[64];
+      ssize_t n = read(0, line, sizeof line);
+      if (n < 2 || std::string(line, 2) != "fg") _exit(124);
+      tcsetpgrp(0, job);
+      kill(-job, SIGCONT);
+    }
+  }
+
   // Appends to screen_ what the terminal shows within `timeout_ms`. Returns
   // false when nothing came or the terminal is gone.
   bool ReadScreen(int timeout_ms) {
