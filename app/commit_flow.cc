@@ -22,9 +22,10 @@ int InputEnded(std::ostream& out, std::ostream& err) {
 
 int RunCommitFlow(const Options& options, AnswerSource& in, std::ostream& out,
                   std::ostream& err, bool out_is_terminal, bool editing) {
-  // git reads the scopes while the person picks a type.
+  // git reads the scopes while the person picks a type; started once the
+  // type prompt is up, so that the prompt does not wait for it.
   RecentScopes recent;
-  if (editing) recent.Start();
+  if (editing) in.WhenWaiting([&recent] { recent.Start(); });
   Commit commit;
   commit.Type = InputType(in, out);
   if (commit.Type == nullptr) return InputEnded(out, err);

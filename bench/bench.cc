@@ -1,6 +1,7 @@
 // Prints git-msg's speed and memory as ratios against yardsticks measured in
 // the same run, interleaved, so that a noisy machine still gives stable
-// figures. Usage: git_msg_bench <git-msg> <prompt program> <no-op program>
+// figures. Usage:
+//   git_msg_bench <git-msg> <prompt program> <no-op program> [<editline prompt>]
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,6 +9,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -126,6 +128,99 @@ double TimeToPrompt(const std::string& program, const std::string& prompt,
   return ms;
 }
 
+// A program on a fresh pseudo-terminal, typed at.
+class Pty {
+ public:
+  Pty(const std::vector<std::string>& argv,
+      const std::vector<std::string>& env, const std::string& cwd) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    grantpt(master_);
+    unlockpt(master_);
+    std::string slave = ptsname(master_);
+    std::vector<char*> args = CStrings(argv), envp = CStrings(env);
+    pid_ = fork();
+    if (pid_ == 0) {
+      setsid();
+      int fd = open(slave.c_str(), O_RDWR);
+      dup2(fd, 0);
+      dup2(fd, 1);
+      dup2(fd, 2);
+      if (chdir(cwd.c_str()) != 0) _exit(126);
+      execve(args[0], args.data(), envp.data());
+      _exit(127);
+    }
+  }
+  ~Pty() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(master_);
+  }
+
+  // Reads the screen until `text` is on it after what was seen before.
+  void WaitFor(const std::string& text) {
+    for (;;) {
+      size_t at = screen_.find(text, seen_);
+      if (at != std::string::npos) {
+        seen_ = at + text.size();
+        return;
+      }
+      pollfd pfd = {master_, POLLIN, 0};
+      if (poll(&pfd, 1, 10000) <= 0) Die("waited in vain for " + text);
+      char buf[4096];
+      ssize_t n = read(master_, buf, sizeof buf);
+      if (n <= 0) Die("waited in vain for " + text);
+      screen_.append(buf, static_cast<size_t>(n));
+    }
+  }
+
+  // Waits until the program reads keys one by one, as a line editor does.
+  void WaitForRawMode() {
+    for (int i = 0; i < 10000; ++i) {
+      struct termios modes;
+      if (tcgetattr(master_, &modes) == 0 && (modes.c_lflag & ICANON) == 0) {
+        return;
+      }
+      usleep(100);
+    }
+    Die("the terminal never left line mode");
+  }
+
+  void Type(const std::string& keys) {
+    if (write(master_, keys.data(), keys.size()) !=
+        static_cast<ssize_t>(keys.size())) {
+      Die("write to the terminal");
+    }
+  }
+
+  // Waits for the program to end; returns its peak resident memory.
+  long Finish() {
+    int status = 0;
+    struct rusage usage;
+    for (;;) {
+      char buf[4096];
+      pollfd pfd = {master_, POLLIN, 0};
+      if (poll(&pfd, 1, 10) > 0 && read(master_, buf, sizeof buf) <= 0) {
+        usleep(1000);
+      }
+      pid_t done = wait4(pid_, &status, WNOHANG, &usage);
+      if (done == pid_) break;
+    }
+    pid_ = -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      Die("non-zero exit at a terminal");
+    }
+    return usage.ru_maxrss;
+  }
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = -1;
+  std::string screen_;
+  size_t seen_ = 0;
+};
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -146,10 +241,12 @@ std::string Fmt(const char* format, double a, double b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    Die("usage: git_msg_bench <git-msg> <prompt program> <no-op program>");
+  if (argc != 4 && argc != 5) {
+    Die("usage: git_msg_bench <git-msg> <prompt program> <no-op program> "
+        "[<editline prompt>]");
   }
   const std::string git_msg = argv[1], prompt_program = argv[2], noop = argv[3];
+  const std::string editline_prompt = argc == 5 ? argv[4] : "";
   char tmpl[] = "/tmp/git_msg_bench_XXXXXX";
   if (mkdtemp(tmpl) == nullptr) Die("mkdtemp");
   g_scratch = tmpl;
@@ -225,6 +322,32 @@ int main(int argc, char** argv) {
     Row("time to first prompt (pty) vs trivial C++",
         Fmt("%.2f ms vs %.2f ms", a, b), a / b, "<= 1.3", a / b <= 1.3);
   }
+  // 2b. The same with the line editor taking the terminal.
+  std::vector<std::string> editor_env = trivial_env;
+  editor_env.push_back("TERM=xterm-256color");
+  {
+    std::vector<double> ours, base;
+    for (int i = 0; i < 41; ++i) {
+      ours.push_back(TimeToPrompt(git_msg, "(必填): ", editor_env, repo));
+      base.push_back(
+          TimeToPrompt(prompt_program, "prompt: ", editor_env, repo));
+    }
+    double a = Median(ours), b = Median(base);
+    Row("  the same with the line editor",
+        Fmt("%.2f ms vs %.2f ms", a, b), a / b, "<= 1.3", a / b <= 1.3);
+    if (!editline_prompt.empty()) {  // where the difference goes
+      std::vector<double> bare;
+      for (int i = 0; i < 41; ++i) {
+        bare.push_back(
+            TimeToPrompt(editline_prompt, "prompt: ", editor_env, repo));
+      }
+      double c = Median(bare);
+      std::printf("| %-44s | %-30s | %6.2f | %-6s | %-4s |\n",
+                  "  of which: a bare editline prompt",
+                  Fmt("%.2f ms, git-msg %+.2f ms", c, a - c).c_str(), c / b,
+                  "", "");
+    }
+  }
   // 3. Peak memory of a whole run against the same trivial program.
   {
     std::vector<double> ours, base;
@@ -235,6 +358,56 @@ int main(int argc, char** argv) {
     double a = Median(ours), b = Median(base);
     Row("peak RSS of a whole run vs trivial C++",
         Fmt("%.0f KiB vs %.0f KiB", a, b), a / b, "<= 1.5", a / b <= 1.5);
+  }
+  // 3b. The same at a terminal with the line editor, typed at.
+  {
+    const char* const kKeys[] = {"2\r", "parser\r", "handle empty input\r",
+                                 "\r", "\r", "#12\r"};
+    std::vector<double> ours, base;
+    for (int i = 0; i < 11; ++i) {
+      Pty run({git_msg}, editor_env, repo);
+      for (const char* keys : kKeys) {
+        run.WaitFor("):");
+        run.WaitForRawMode();
+        run.Type(keys);
+      }
+      ours.push_back(static_cast<double>(run.Finish()));
+      Pty yardstick({prompt_program}, editor_env, repo);
+      yardstick.WaitFor("prompt: ");
+      yardstick.Type("x\r");
+      base.push_back(static_cast<double>(yardstick.Finish()));
+    }
+    double a = Median(ours), b = Median(base);
+    Row("  the same at a terminal, line editor",
+        Fmt("%.0f KiB vs %.0f KiB", a, b), a / b, "<= 1.5", a / b <= 1.5);
+  }
+  // 3c. From the type's answer to the scope prompt, in a repository of
+  // 10 000 commits, whose recent scopes are read meanwhile.
+  {
+    const std::string big = g_scratch + "/big";
+    Sh("mkdir -p " + big + " && cd " + big + " && HOME=" + g_scratch +
+       " GIT_CONFIG_NOSYSTEM=1 sh -c 'git init -q . && i=0; "
+       "while [ $i -lt 10000 ]; do "
+       "printf \"commit refs/heads/main\\ncommitter B <b@e> %d +0000\\n"
+       "data <<E\\nfeat(scope%d): change %d\\nE\\n\\n\" $i $((i % 700)) $i; "
+       "i=$((i+1)); done | git fast-import --quiet && git checkout -q main'");
+    std::vector<std::string> env = real_env;
+    env.push_back("TERM=xterm-256color");
+    std::vector<double> ms;
+    for (int i = 0; i < 21; ++i) {
+      Pty run({git_msg}, env, big);
+      run.WaitFor("(必填): ");
+      run.WaitForRawMode();
+      auto start = Clock::now();
+      run.Type("1\r");
+      run.WaitFor("范围(必填):");
+      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() -
+                                                             start)
+                       .count());
+    }
+    double a = Median(ms);
+    Row("type answer to scope prompt, 10 000 commits",
+        Fmt("%.2f ms", a, 0), a, "< 20 ms", a < 20);
   }
   // 4. Linear in what was typed: a 64 MiB answer against an 8 MiB one.
   {

@@ -3,6 +3,7 @@
 #ifndef GIT_MSG_QUESTIONNAIRE_ANSWER_SOURCE_H_
 #define GIT_MSG_QUESTIONNAIRE_ANSWER_SOURCE_H_
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -26,6 +27,11 @@ class AnswerSource {
   virtual bool ReadAnswer(std::string_view prompt,
                           const Suggestions& suggestions, std::ostream& out,
                           std::string* line) = 0;
+
+  // Runs `task` once, when the first prompt is on screen and the source
+  // waits for keys; a source that cannot tell runs it at once. Work that the
+  // person need not wait for goes here, after the first prompt.
+  virtual void WhenWaiting(std::function<void()> task) { task(); }
 };
 
 }  // namespace gitmsg

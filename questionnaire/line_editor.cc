@@ -23,7 +23,9 @@ std::unique_ptr<AnswerSource> OpenLineEditor(InputReader*) { return nullptr; }
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace gitmsg {
 namespace {
@@ -195,6 +197,10 @@ class LineEditor : public AnswerSource {
     return history_ != nullptr;
   }
 
+  void WhenWaiting(std::function<void()> task) override {
+    when_waiting_ = std::move(task);
+  }
+
   bool ReadAnswer(std::string_view prompt, const Suggestions& suggestions,
                   std::ostream& out, std::string* line) override {
     out.flush();
@@ -255,6 +261,11 @@ class LineEditor : public AnswerSource {
   // Returns the next byte of input: from a known escape sequence still being
   // handed over, or from the reader. Returns false at end of input.
   bool NextByte(unsigned char* byte) {
+    if (when_waiting_) {
+      std::function<void()> task = std::move(when_waiting_);
+      when_waiting_ = nullptr;
+      task();
+    }
     if (pending_at_ < pending_.size()) {
       *byte = static_cast<unsigned char>(pending_[pending_at_++]);
       return true;
@@ -351,6 +362,7 @@ class LineEditor : public AnswerSource {
   History* history_ = nullptr;
   std::string prompt_;
   const Suggestions* suggestions_ = nullptr;
+  std::function<void()> when_waiting_;
   std::string pending_;  // a known escape sequence being handed over
   size_t pending_at_ = 0;
 };
