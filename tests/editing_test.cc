@@ -1,5 +1,6 @@
 // Editing answers at a terminal: keys as a terminal sends them, checked by
-// what the real git recorded and by the terminal's modes afterwards.
+// what the real git recorded and by the terminal's modes afterwards. Built
+// without the editor, only the plain reading is checked.
 #include <gtest/gtest.h>
 
 #include "harness.h"
@@ -43,6 +44,7 @@ class EditingTest : public ScratchTest {
   std::string LastMessage() { return Sh("git log -1 --format=%B"); }
 };
 
+#ifdef GIT_MSG_LINE_EDITING
 TEST_F(EditingTest, KeysEditTheLineAndNoEscapeSequenceEntersIt) {
   struct {
     const char* name;
@@ -206,8 +208,15 @@ TEST_F(EditingTest, CtrlZSuspendsAndFgBringsTheLineBack) {
   EXPECT_TRUE(SameModes(before, term.Modes()));
 }
 
+#endif  // GIT_MSG_LINE_EDITING
+
 TEST_F(EditingTest, WithoutAUsableTerminalTheKeysArriveAsTyped) {
-  for (const char* term_name : {"dumb", ""}) {
+#ifdef GIT_MSG_LINE_EDITING
+  const char* const kTerms[] = {"dumb", ""};
+#else  // built without the editor: no terminal is usable for it
+  const char* const kTerms[] = {"dumb", "", "xterm-256color"};
+#endif
+  for (const char* term_name : kTerms) {
     Stage();
     env_["TERM"] = term_name;
     Terminal term(EnvStrings(), repo_);
