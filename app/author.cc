@@ -7,8 +7,10 @@ namespace {
 constexpr char kWebsite[] = "https://git-msg.example.org";
 constexpr char kQQ[] = "800012345";
 constexpr char kEmail[] = "maintainers@git-msg.example.org";
-constexpr char kRights[] =
-    "Copyright (c) 2026 the git-msg authors. All rights reserved.";
+// The licence's notice (LICENSE), with the version from the build.
+constexpr char kRights[] = "git-msg " GIT_MSG_VERSION
+                           ", Copyright (c) 2026 the git-msg authors. "
+                           "BSD 2-Clause License.";
 
 constexpr char kSeparator[] = "----------------------------------------";
 

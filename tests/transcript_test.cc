@@ -14,7 +14,8 @@ const char kAbout[] =
     "腾讯扣扣：800012345\n"
     "电子邮箱：maintainers@git-msg.example.org\n"
     "----------------------------------------\n"
-    "Copyright (c) 2026 the git-msg authors. All rights reserved.\n";
+    "git-msg " GIT_MSG_VERSION
+    ", Copyright (c) 2026 the git-msg authors. BSD 2-Clause License.\n";
 
 TEST_F(TranscriptTest, TypicalRunShowsEveryPromptAndGitsOutput) {
   env_["FAKE_GIT_SAY"] =
