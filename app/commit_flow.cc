@@ -27,8 +27,9 @@ int RunCommitFlow(const Options& options, AnswerSource& in, std::ostream& out,
   RecentScopes recent;
   if (editing) in.WhenWaiting([&recent] { recent.Start(); });
   Commit commit;
-  commit.Type = InputType(in, out);
-  if (commit.Type == nullptr) return InputEnded(out, err);
+  const CommitType* type = InputType(in, out);
+  if (type == nullptr) return InputEnded(out, err);
+  commit.Type = type->Name;
   std::optional<std::string> scope = InputScope(in, out, recent.Collect());
   if (!scope) return InputEnded(out, err);
   commit.Scope = std::move(*scope);

@@ -10,7 +10,7 @@ std::string GenerateCommit(const Commit& commit) {
   constexpr std::string_view kParagraphEnd = "\n\n";
 
   // The message can be as large as the answers; build it in one allocation.
-  size_t size = commit.Type->Name.size() + commit.Scope.size() +
+  size_t size = commit.Type.size() + commit.Scope.size() +
                 commit.Subject.size() + 4 + kParagraphEnd.size();
   if (commit.Body) size += commit.Body->size() + kParagraphEnd.size();
   if (commit.BreakingChange) {
@@ -21,7 +21,7 @@ std::string GenerateCommit(const Commit& commit) {
 
   std::string message;
   message.reserve(size);
-  message.append(commit.Type->Name)
+  message.append(commit.Type)
       .append("(")
       .append(commit.Scope)
       .append("): ")

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "questionnaire/commit_types.h"
 
 namespace gitmsg {
 namespace {
@@ -32,7 +31,7 @@ TEST(GenerateCommitTest, LaysOutHeaderAndPresentParagraphs) {
   };
   for (const auto& c : kCases) {
     Commit commit;
-    commit.Type = &CommitTypes[0];
+    commit.Type = "feat";
     commit.Scope = "core";
     commit.Subject = "add login";
     commit.Body = c.body;
@@ -44,7 +43,7 @@ TEST(GenerateCommitTest, LaysOutHeaderAndPresentParagraphs) {
 
 TEST(GenerateCommitTest, CopiesAnswersByteForByte) {
   Commit commit;
-  commit.Type = &CommitTypes[1];
+  commit.Type = "fix";
   commit.Scope = "%s%n";
   commit.Subject = std::string("a\0b\xFF\xFE", 5);
   commit.Body = "%d %% \\n";

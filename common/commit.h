@@ -1,4 +1,5 @@
-// The records that the questionnaire fills and the committing side reads.
+// The record of one run's answers: filled from the questionnaire, read by the
+// committing side.
 #ifndef GIT_MSG_COMMON_COMMIT_H_
 #define GIT_MSG_COMMON_COMMIT_H_
 
@@ -8,16 +9,10 @@
 
 namespace gitmsg {
 
-// One entry of the fixed catalogue of commit types.
-struct CommitType {
-  std::string_view Name;         // the ASCII word written into the message
-  std::string_view Description;  // the Chinese explanation shown in the list
-};
-
 // The answers of one run. Scope and Subject are never empty; an optional text
 // is either absent or non-empty.
 struct Commit {
-  const CommitType* Type = nullptr;  // points into the catalogue
+  std::string_view Type;  // the type's name: a word of fixed text
   std::string Scope;
   std::string Subject;
   std::optional<std::string> Body;

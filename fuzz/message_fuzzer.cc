@@ -29,8 +29,9 @@ std::optional<std::string> OptionalText(FuzzedDataProvider& fdp) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider fdp(data, size);
   gitmsg::Commit commit;
-  commit.Type = &gitmsg::CommitTypes[fdp.ConsumeIntegralInRange<size_t>(
-      0, gitmsg::kCommitTypeCount - 1)];
+  commit.Type = gitmsg::CommitTypes[fdp.ConsumeIntegralInRange<size_t>(
+                                        0, gitmsg::kCommitTypeCount - 1)]
+                    .Name;
   commit.Scope = fdp.ConsumeRandomLengthString(256);
   commit.Subject = fdp.ConsumeRandomLengthString(256);
   commit.Body = OptionalText(fdp);
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string message = gitmsg::GenerateCommit(commit);
   std::string_view rest = message;
-  Expect(&rest, commit.Type->Name);
+  Expect(&rest, commit.Type);
   Expect(&rest, "(");
   Expect(&rest, commit.Scope);
   Expect(&rest, "): ");

@@ -6,9 +6,13 @@
 #include <cstddef>
 #include <string_view>
 
-#include "common/commit.h"
-
 namespace gitmsg {
+
+// One entry of the catalogue.
+struct CommitType {
+  std::string_view Name;         // the ASCII word written into the message
+  std::string_view Description;  // the Chinese explanation shown in the list
+};
 
 inline constexpr size_t kCommitTypeCount = 8;
 

@@ -8,11 +8,10 @@
 #include <optional>
 #include <ostream>
 #include <string>
-
-#include "common/commit.h"
 #include <vector>
 
 #include "questionnaire/answer_source.h"
+#include "questionnaire/commit_types.h"
 
 namespace gitmsg {
 
