@@ -4,15 +4,11 @@
 
 #include <ostream>
 
+#include "app/exit_status.h"
 #include "app/options.h"
 #include "questionnaire/answer_source.h"
 
 namespace gitmsg {
-
-// Exit statuses of a run.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;  // git could not run, or input ended
-inline constexpr int kExitUsage = 2;    // an option error
 
 // Asks the questions through `in` and `out`, lays out the message and has git
 // commit it with `options.amend` and `options.S`. Returns the exit status: 0

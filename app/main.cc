@@ -6,9 +6,13 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/author.h"
 #include "app/commit_flow.h"
+#include "app/exit_status.h"
 #include "app/options.h"
 #include "committing/posix_error.h"
 #include "questionnaire/input_reader.h"
@@ -22,6 +26,18 @@ void EnsureStandardDescriptors() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
       open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    }
+  }
+}
+
+// Writes all of `text` to standard error, as far as it can be written.
+void WriteToStandardError(const std::string& text) {
+  for (size_t done = 0; done < text.size();) {
+    ssize_t n = write(STDERR_FILENO, text.data() + done, text.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n == 0 || errno != EINTR) {
+      break;
     }
   }
 }
@@ -42,7 +58,15 @@ int ShowAuthor() {
 int main(int argc, char** argv) {
   EnsureStandardDescriptors();
   gitmsg::InputReader reader(STDIN_FILENO, &std::cout);
-  gitmsg::Options options = gitmsg::ParseOptionsOrExit(argc, argv);
+  std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  gitmsg::ParseResult parsed =
+      gitmsg::ParseOptions(args, argc > 0 ? argv[0] : "git-msg");
+  if (parsed.outcome != gitmsg::ParseResult::kParsed) {
+    WriteToStandardError(parsed.message);
+    return parsed.outcome == gitmsg::ParseResult::kHelp ? gitmsg::kExitOk
+                                                        : gitmsg::kExitUsage;
+  }
+  const gitmsg::Options& options = parsed.options;
   if (options.author) return ShowAuthor();
   try {
     std::unique_ptr<gitmsg::AnswerSource> editor =

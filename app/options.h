@@ -34,11 +34,6 @@ ParseResult ParseOptions(const std::vector<std::string_view>& args,
 // Returns the usage text: "Usage of <program>:" and one entry per option.
 std::string UsageText(std::string_view program);
 
-// Parses the process's arguments. On help, prints the usage text to standard
-// error and exits 0; on an error, prints the error and the usage text to
-// standard error and exits 2.
-Options ParseOptionsOrExit(int argc, char** argv);
-
 }  // namespace gitmsg
 
 #endif  // GIT_MSG_APP_OPTIONS_H_
