@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <utility>
 
 #include "committing/fatal_signals.h"
 #include "committing/posix_error.h"
@@ -121,15 +122,15 @@ extern "C" void WakeOnChildExit(int) {
 class ChildExitAlarm {
  public:
   ChildExitAlarm() {
-    if (pipe(fds_) != 0) {
-      fds_[0] = fds_[1] = -1;
-      return;
-    }
-    for (int fd : fds_) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    read_ = Fd(fds[0]);
+    write_ = Fd(fds[1]);
+    for (int fd : fds) {
       fcntl(fd, F_SETFD, FD_CLOEXEC);
       fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     }
-    g_wake_fd = fds_[1];
+    g_wake_fd = write_.get();
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_handler = WakeOnChildExit;
@@ -142,26 +143,24 @@ class ChildExitAlarm {
     sigprocmask(SIG_UNBLOCK, &set, &old_mask_);
   }
   ~ChildExitAlarm() {
-    if (fds_[0] < 0) return;
+    if (!read_.valid()) return;
     sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
     if (installed_) sigaction(SIGCHLD, &previous_, nullptr);
     g_wake_fd = -1;
-    close(fds_[0]);
-    close(fds_[1]);
   }
   ChildExitAlarm(const ChildExitAlarm&) = delete;
   ChildExitAlarm& operator=(const ChildExitAlarm&) = delete;
 
   // -1 when no pipe could be made; Finish then waits for end of file.
-  int wake_fd() const { return fds_[0]; }
+  int wake_fd() const { return read_.get(); }
   void Drain() {
     char buf[64];
-    while (read(fds_[0], buf, sizeof buf) > 0) {
+    while (read(read_.get(), buf, sizeof buf) > 0) {
     }
   }
 
  private:
-  int fds_[2];
+  Fd read_, write_;
   bool installed_ = false;
   struct sigaction previous_;
   sigset_t old_mask_;
@@ -263,7 +262,7 @@ std::string SignalText(int sig) {
 }
 
 Process::~Process() {
-  if (out_fd_ >= 0) close(out_fd_);
+  out_.Close();
   if (pid_ > 0) {
     kill(pid_, SIGKILL);
     while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
@@ -287,6 +286,7 @@ Status StartProcess(std::string_view program,
 
   int fds[2];
   if (pipe(fds) != 0) return Status::Error("pipe: " + ErrorReason(errno));
+  Fd read_end(fds[0]), write_end(fds[1]);
   fcntl(fds[0], F_SETFD, FD_CLOEXEC);
   fcntl(fds[1], F_SETFD, FD_CLOEXEC);
 
@@ -303,14 +303,11 @@ Status StartProcess(std::string_view program,
     }
   }
   pid_t pid;
-  int rc = Spawn(path, argv.data(), fds[1], &reset_in_child, &pid);
-  close(fds[1]);
-  if (rc != 0) {
-    close(fds[0]);
-    return Status::Error(ExecError(program, ErrorReason(rc)));
-  }
+  int rc = Spawn(path, argv.data(), write_end.get(), &reset_in_child, &pid);
+  write_end.Close();  // the child's now; end of file comes when it is done
+  if (rc != 0) return Status::Error(ExecError(program, ErrorReason(rc)));
   process->pid_ = pid;
-  process->out_fd_ = fds[0];
+  process->out_ = std::move(read_end);
   return Status::OK();
 }
 
@@ -325,14 +322,14 @@ Status Process::Finish(const OutputSink& sink, int* exit_status) {
   int status = 0;
   bool exited = false;
   char buf[kChunk];
-  while (!exited && out_fd_ >= 0) {
+  while (!exited && out_.valid()) {
     pid_t reaped = waitpid(pid_, &status, WNOHANG);
     if (reaped == pid_) {
       exited = true;
-      TakeWhatIsThere(out_fd_, sink, kAfterExitLimit);
+      TakeWhatIsThere(out_.get(), sink, kAfterExitLimit);
       break;
     }
-    pollfd fds[2] = {{out_fd_, POLLIN, 0}, {alarm.wake_fd(), POLLIN, 0}};
+    pollfd fds[2] = {{out_.get(), POLLIN, 0}, {alarm.wake_fd(), POLLIN, 0}};
     int ready = poll(fds, alarm.wake_fd() >= 0 ? 2 : 1, -1);
     if (ready < 0) {
       if (errno == EINTR) continue;
@@ -340,17 +337,14 @@ Status Process::Finish(const OutputSink& sink, int* exit_status) {
     }
     if (fds[1].revents != 0) alarm.Drain();
     if (fds[0].revents == 0) continue;
-    ssize_t n = read(out_fd_, buf, sizeof buf);
+    ssize_t n = read(out_.get(), buf, sizeof buf);
     if (n > 0) {
       sink(std::string_view(buf, static_cast<size_t>(n)));
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       break;  // end of output: only the exit is left to wait for
     }
   }
-  if (out_fd_ >= 0) {
-    close(out_fd_);
-    out_fd_ = -1;
-  }
+  out_.Close();
   while (!exited) {
     pid_t reaped = waitpid(pid_, &status, 0);
     if (reaped == pid_) {

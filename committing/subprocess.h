@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "committing/fd.h"
 #include "common/status.h"
 
 namespace gitmsg {
@@ -64,7 +65,7 @@ class Process {
   friend Status StartProcess(std::string_view, const std::vector<std::string>&,
                              Process*);
   pid_t pid_ = -1;  // -1 when there is no child to wait for
-  int out_fd_ = -1;  // the read end of the child's output pipe, or -1
+  Fd out_;           // the read end of the child's output pipe
 };
 
 // Starts a child as described above, into *process. The error reads

@@ -8,7 +8,7 @@
 
 namespace gitmsg {
 
-class Status {
+class [[nodiscard]] Status {
  public:
   // An ok status.
   Status() = default;
