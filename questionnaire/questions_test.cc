@@ -66,17 +66,15 @@ TEST(ChooseTypeTest, NumbersAndExactNamesOnly) {
 class QuestionTest : public ::testing::Test {
  protected:
   void SetInput(const std::string& input) {
-    file_ = std::tmpfile();
-    std::fwrite(input.data(), 1, input.size(), file_);
-    std::fflush(file_);
-    std::rewind(file_);
-    reader_ = std::make_unique<InputReader>(fileno(file_), &out_);
-  }
-  ~QuestionTest() override {
-    if (file_ != nullptr) std::fclose(file_);
+    reader_.reset();
+    file_.reset(std::tmpfile());
+    std::fwrite(input.data(), 1, input.size(), file_.get());
+    std::fflush(file_.get());
+    std::rewind(file_.get());
+    reader_ = std::make_unique<InputReader>(fileno(file_.get()), &out_);
   }
 
-  FILE* file_ = nullptr;
+  std::unique_ptr<FILE, int (*)(FILE*)> file_{nullptr, &std::fclose};
   std::ostringstream out_;
   std::unique_ptr<InputReader> reader_;
 };

@@ -3,11 +3,29 @@
 // without the editor, only the plain reading is checked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "harness.h"
 #include "terminal.h"
 
 namespace gitmsg_test {
 namespace {
+
+// The end of a prompt without its final space: from its "(", and the two
+// Chinese characters before it if there are. The editor draws that part
+// whole also where the prompt is wider than the terminal (it may break a
+// line between two ASCII letters).
+std::string PromptEnd(const std::string& prompt) {
+  std::string end = prompt.substr(0, prompt.find_last_not_of(' ') + 1);
+  size_t from = end.rfind('(');
+  if (from >= 6 && std::all_of(end.begin() + static_cast<long>(from) - 6,
+                               end.begin() + static_cast<long>(from),
+                               [](char c) { return (c & 0x80) != 0; })) {
+    from -= 6;
+  }
+  return end.substr(from);
+}
 
 class EditingTest : public ScratchTest {
  protected:
@@ -26,13 +44,10 @@ class EditingTest : public ScratchTest {
   // discipline's to handle, as they would be in any program.
   void Answer(Terminal& term, const std::vector<std::string>& answers,
               bool editing = true) {
-    // The prompts' ends, which the editor draws whole also where a prompt
-    // is wider than the terminal.
-    const char* prompts[] = {"类型(必填):",     "范围(必填):",
-                             "简短描述(必填):", "完整描述(选填):",
-                             "进行描述(选填):", "(选填):"};
+    const char* prompts[] = {kTypePrompt, kScopePrompt,    kSubjectPrompt,
+                             kBodyPrompt, kBreakingPrompt, kClosesPrompt};
     for (size_t i = 0; i < answers.size(); ++i) {
-      ASSERT_TRUE(term.WaitFor(prompts[i])) << term.screen();
+      ASSERT_TRUE(term.WaitFor(PromptEnd(prompts[i]))) << term.screen();
       for (int tries = 0; editing && tries < 2000; ++tries) {
         if ((term.Modes().c_lflag & ICANON) == 0) break;
         usleep(1000);
@@ -200,7 +215,7 @@ TEST_F(EditingTest, CtrlZSuspendsAndFgBringsTheLineBack) {
     usleep(1000);
   }
   term.Type("at\r");
-  ASSERT_TRUE(term.WaitFor("范围(必填):")) << term.screen();
+  ASSERT_TRUE(term.WaitFor(PromptEnd(kScopePrompt))) << term.screen();
   term.Type("z\rs\r\r\r\r");
   int status = term.Wait();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << term.screen();

@@ -13,24 +13,7 @@
 namespace gitmsg_test {
 namespace {
 
-class FaultsTest : public FakeGitTest {
- protected:
-  // What the run printed after the questions.
-  std::string Tail(const RunResult& r) {
-    return r.out.substr(std::min(r.out.size(), QuestionsTranscript().size()));
-  }
-  // The run failed before git: one line "<op> <dir>/git_commit_N: <reason>"
-  // after the questions, status 1, git not run.
-  void ExpectFileError(const RunResult& r, const std::string& op,
-                       const std::string& dir, const std::string& reason) {
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_TRUE(Tail(r).rfind(op + " " + dir + "/git_commit_", 0) == 0)
-        << Tail(r);
-    EXPECT_TRUE(Tail(r).find(": " + reason + "\n") != std::string::npos)
-        << Tail(r);
-    EXPECT_FALSE(GitRan());
-  }
-};
+using FaultsTest = FakeGitTest;
 
 // A body far larger than the file size limit that the run is given.
 const std::string kLongAnswers =

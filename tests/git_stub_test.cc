@@ -125,69 +125,90 @@ TEST_F(GitStubTest, LargeOutputArrivesWhole) {
                        std::string(5 * 1024 * 1024 + 3, 'x') + "\n");
 }
 
-TEST_F(GitStubTest, GitThatCannotRunIsReportedOnStdoutWithStatusOne) {
-  const std::string not_found =
-      "exec: \"git\": executable file not found in $PATH";
-  struct {
-    const char* name;
-    std::function<void()> arrange;
-    std::string line;
-  } const kCases[] = {
-      {"missing", [&] { env_["PATH"] = root_ + "/none"; }, not_found},
-      {"not executable",
-       [&] {
-         unlink((bin_ + "/git").c_str());
-         WriteFile(bin_ + "/git", "#!/bin/sh\n", 0644);
-         env_["PATH"] = bin_;
-       },
-       not_found},
-      {"only in a relative entry",
-       [&] {
-         UseFakeGit();
-         env_["PATH"] = "../bin:" + root_ + "/none";
-       },
-       "exec: \"git\": cannot run executable found relative to current "
-       "directory"},
-      {"only in the current directory",
-       [&] {
-         WriteFile(repo_ + "/git", "#!/bin/sh\necho planted\n", 0755);
-         env_["PATH"] = ":/nonexistent";
-       },
-       "exec: \"git\": cannot run executable found relative to current "
-       "directory"},
-      {"bad interpreter",
-       [&] {
-         unlink((bin_ + "/git").c_str());
-         WriteFile(bin_ + "/git", "#!/nonexistent/sh\n", 0755);
-         env_["PATH"] = bin_;
-       },
-       "exec: \"git\": no such file or directory"},
-      {"killed",
-       [&] {
-         UseFakeGit();
-         env_["FAKE_GIT_SAY"] = "1partial output";
-         env_["FAKE_GIT_KILL"] = std::to_string(SIGKILL);
-       },
-       "signal: killed"},
-      {"segmentation fault",
-       [&] { env_["FAKE_GIT_KILL"] = std::to_string(SIGSEGV); },
-       "signal: segmentation fault"},
-  };
-  for (const auto& c : kCases) {
-    // qemu-user turns posix_spawn's vfork into a plain fork, so a failed exec
-    // can only show as exit status 127 there; real systems report it.
-    if (getenv("GIT_MSG_LAUNCHER") != nullptr &&
-        std::string(c.name) == "bad interpreter") {
-      continue;
-    }
-    c.arrange();
-    RunResult r = Run({}, kAnswers);
-    EXPECT_EQ(r.out, QuestionsTranscript() + c.line + "\n") << c.name;
-    EXPECT_EQ(r.err, "") << c.name;
-    EXPECT_EQ(r.exit_code, 1) << c.name;
-    EXPECT_TRUE(MessageFiles(tmp_).empty()) << c.name;
+// Each way git can fail to run, in a scratch root of its own.
+class GitCannotRunTest;
+struct CannotRunCase {
+  const char* name;
+  std::function<void(GitCannotRunTest&)> arrange;
+  std::string line;
+  // qemu-user turns posix_spawn's vfork into a plain fork, so a failed exec
+  // can only show as exit status 127 there; real systems report it.
+  bool not_under_qemu = false;
+};
+
+class GitCannotRunTest : public FakeGitTest,
+                         public ::testing::WithParamInterface<CannotRunCase> {
+ public:
+  static std::vector<CannotRunCase> Cases() {
+    const std::string not_found =
+        "exec: \"git\": executable file not found in $PATH";
+    const std::string relative =
+        "exec: \"git\": cannot run executable found relative to current "
+        "directory";
+    return {
+        {"missing", [](GitCannotRunTest& t) {
+           t.env_["PATH"] = t.root_ + "/none";
+         },
+         not_found},
+        {"not_executable",
+         [](GitCannotRunTest& t) {
+           unlink((t.bin_ + "/git").c_str());
+           WriteFile(t.bin_ + "/git", "#!/bin/sh\n", 0644);
+           t.env_["PATH"] = t.bin_;
+         },
+         not_found},
+        {"only_in_a_relative_entry",
+         [](GitCannotRunTest& t) {
+           t.env_["PATH"] = "../bin:" + t.root_ + "/none";
+         },
+         relative},
+        {"only_in_the_current_directory",
+         [](GitCannotRunTest& t) {
+           WriteFile(t.repo_ + "/git", "#!/bin/sh\necho planted\n", 0755);
+           t.env_["PATH"] = ":/nonexistent";
+         },
+         relative},
+        {"bad_interpreter",
+         [](GitCannotRunTest& t) {
+           unlink((t.bin_ + "/git").c_str());
+           WriteFile(t.bin_ + "/git", "#!/nonexistent/sh\n", 0755);
+           t.env_["PATH"] = t.bin_;
+         },
+         "exec: \"git\": no such file or directory", true},
+        {"killed",
+         [](GitCannotRunTest& t) {
+           t.env_["FAKE_GIT_SAY"] = "1partial output";
+           t.env_["FAKE_GIT_KILL"] = std::to_string(SIGKILL);
+         },
+         "signal: killed"},
+        {"segmentation_fault",
+         [](GitCannotRunTest& t) {
+           t.env_["FAKE_GIT_SAY"] = "1partial output";
+           t.env_["FAKE_GIT_KILL"] = std::to_string(SIGSEGV);
+         },
+         "signal: segmentation fault"},
+    };
   }
+};
+
+TEST_P(GitCannotRunTest, IsReportedOnStdoutWithStatusOne) {
+  const CannotRunCase& c = GetParam();
+  if (c.not_under_qemu && getenv("GIT_MSG_LAUNCHER") != nullptr) {
+    GTEST_SKIP() << "a failed exec shows as status 127 under qemu-user";
+  }
+  c.arrange(*this);
+  RunResult r = Run({}, kAnswers);
+  EXPECT_EQ(r.out, QuestionsTranscript() + c.line + "\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_TRUE(MessageFiles(tmp_).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, GitCannotRunTest, ::testing::ValuesIn(GitCannotRunTest::Cases()),
+    [](const ::testing::TestParamInfo<CannotRunCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST_F(GitStubTest, UnusableTmpdirIsReportedAndGitNotRun) {
   WriteFile(root_ + "/file", "");
@@ -201,13 +222,7 @@ TEST_F(GitStubTest, UnusableTmpdirIsReportedAndGitNotRun) {
   for (const auto& c : kCases) {
     env_["TMPDIR"] = c.tmpdir;
     RunResult r = Run({}, kAnswers);
-    std::regex line("open " + c.tmpdir + "/git_commit_[0-9]+: " + c.reason +
-                    "\n");
-    EXPECT_TRUE(
-        std::regex_match(r.out.substr(QuestionsTranscript().size()), line))
-        << r.out;
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(Reported("args"), "") << c.tmpdir;
+    ExpectFileError(r, "open", c.tmpdir, c.reason);
   }
 }
 

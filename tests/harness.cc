@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -127,6 +128,26 @@ void FakeGitTest::SetUp() {
   ScratchTest::SetUp();
   UseFakeGit();
   env_["FAKE_GIT_REPORT"] = root_;
+}
+
+void FakeGitTest::ExpectFileError(const RunResult& r, const std::string& op,
+                                  const std::string& dir,
+                                  const std::string& reason) {
+  std::string tail =
+      r.out.substr(std::min(r.out.size(), QuestionsTranscript().size()));
+  std::string head = op + " " + dir + "/git_commit_";
+  std::string end = ": " + reason + "\n";
+  bool matches = tail.size() > head.size() + end.size() &&
+                 tail.compare(0, head.size(), head) == 0 &&
+                 tail.compare(tail.size() - end.size(), end.size(), end) == 0;
+  if (matches) {
+    std::string number =
+        tail.substr(head.size(), tail.size() - head.size() - end.size());
+    matches = number.find_first_not_of("0123456789") == std::string::npos;
+  }
+  EXPECT_TRUE(matches) << tail;
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_FALSE(GitRan());
 }
 
 std::string FakeGitTest::Reported(const char* name) const {

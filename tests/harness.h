@@ -96,6 +96,11 @@ class FakeGitTest : public ScratchTest {
   // empty when git did not run.
   std::string Reported(const char* name) const;
   bool GitRan() const { return !Reported("args").empty(); }
+
+  // The run failed before git: after the questions, exactly one line
+  // "<op> <dir>/git_commit_<N>: <reason>"; status 1; git not run.
+  void ExpectFileError(const RunResult& r, const std::string& op,
+                       const std::string& dir, const std::string& reason);
 };
 
 }  // namespace gitmsg_test
