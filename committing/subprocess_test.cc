@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/scratch_dir.h"
+
 namespace gitmsg {
 namespace {
 
@@ -18,9 +20,8 @@ namespace {
 class LookPathTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/lookpath_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
+    ASSERT_TRUE(scratch_.Create("lookpath"));
+    root_ = scratch_.path();
     for (const char* dir : {"/bin", "/noexec", "/dir", "/rel"}) {
       ASSERT_EQ(mkdir((root_ + dir).c_str(), 0755), 0);
     }
@@ -39,8 +40,7 @@ class LookPathTest : public ::testing::Test {
   void TearDown() override {
     ASSERT_EQ(chdir(saved_cwd_.c_str()), 0);
     setenv("PATH", saved_path_.c_str(), 1);
-    std::string command = "rm -rf '" + root_ + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(scratch_.Remove());
   }
   void MakeFile(const char* name, mode_t mode) {
     std::string path = root_ + name;
@@ -48,6 +48,7 @@ class LookPathTest : public ::testing::Test {
     ASSERT_EQ(chmod(path.c_str(), mode), 0);
   }
 
+  gitmsg_test::ScratchDir scratch_;
   std::string root_, saved_path_, saved_cwd_;
 };
 

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "tests/scratch_dir.h"
+
 namespace gitmsg {
 namespace {
 
@@ -20,14 +22,10 @@ bool Exists(const std::string& path) {
 class TempFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/tempfile_test_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    ASSERT_TRUE(scratch_.Create("tempfile_test"));
+    dir_ = scratch_.path();
   }
-  void TearDown() override {
-    std::string command = "rm -rf '" + dir_ + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-  }
+  void TearDown() override { EXPECT_TRUE(scratch_.Remove()); }
 
   // Runs `body` in a child process, which writes the file's path to a pipe
   // once it exists. Returns the child's wait status; *path gets the path.
@@ -56,6 +54,7 @@ class TempFileTest : public ::testing::Test {
     return status;
   }
 
+  gitmsg_test::ScratchDir scratch_;
   std::string dir_;
 };
 

@@ -72,9 +72,8 @@ void WriteFile(const std::string& path, const std::string& content, int mode) {
 void ScratchTest::SetUp() {
   // A run that stops reading its input must not end the test process.
   signal(SIGPIPE, SIG_IGN);
-  char tmpl[] = "/tmp/git_msg_e2e_XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  root_ = tmpl;
+  ASSERT_TRUE(scratch_.Create("git_msg_e2e"));
+  root_ = scratch_.path();
   home_ = root_ + "/home";
   tmp_ = root_ + "/tmp";
   repo_ = root_ + "/repo";
@@ -100,10 +99,7 @@ void ScratchTest::SetUp() {
             "[commit]\n\tgpgSign = false\n");
 }
 
-void ScratchTest::TearDown() {
-  std::string command = "rm -rf '" + root_ + "'";
-  EXPECT_EQ(std::system(command.c_str()), 0);
-}
+void ScratchTest::TearDown() { EXPECT_TRUE(scratch_.Remove()); }
 
 std::vector<std::string> ScratchTest::EnvStrings() const {
   std::vector<std::string> strings;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "scratch_dir.h"
 #include "screen_text.h"
 
 namespace gitmsg_test {
@@ -44,6 +45,7 @@ class ScratchTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  ScratchDir scratch_;
   // The environment of a run: isolated HOME and git config, TMPDIR, PATH.
   std::map<std::string, std::string> env_;
   std::string root_, home_, tmp_, repo_, bin_;
