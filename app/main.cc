@@ -72,10 +72,10 @@ int main(int argc, char** argv) {
     std::unique_ptr<gitmsg::AnswerSource> editor =
         gitmsg::OpenLineEditor(&reader);
     gitmsg::AnswerSource& answers =
-        editor != nullptr ? *editor : static_cast<gitmsg::AnswerSource&>(reader);
+        editor != nullptr ? *editor
+                          : static_cast<gitmsg::AnswerSource&>(reader);
     return gitmsg::RunCommitFlow(options, answers, std::cout, std::cerr,
-                                 isatty(STDOUT_FILENO) == 1,
-                                 editor != nullptr);
+                                 isatty(STDOUT_FILENO) == 1, editor != nullptr);
   } catch (const std::bad_alloc&) {
     // Unwinding has closed and removed the message file by now.
     std::cerr << "git-msg: out of memory\n";

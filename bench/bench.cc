@@ -1,7 +1,8 @@
 // Prints git-msg's speed and memory as ratios against yardsticks measured in
 // the same run, interleaved, so that a noisy machine still gives stable
 // figures. Usage:
-//   git_msg_bench <git-msg> <prompt program> <no-op program> [<editline prompt>]
+//   git_msg_bench <git-msg> <prompt program> <no-op program> [<editline
+//   prompt>]
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -131,8 +132,8 @@ double TimeToPrompt(const std::string& program, const std::string& prompt,
 // A program on a fresh pseudo-terminal, typed at.
 class Pty {
  public:
-  Pty(const std::vector<std::string>& argv,
-      const std::vector<std::string>& env, const std::string& cwd) {
+  Pty(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+      const std::string& cwd) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     grantpt(master_);
     unlockpt(master_);
@@ -333,8 +334,8 @@ int main(int argc, char** argv) {
           TimeToPrompt(prompt_program, "prompt: ", editor_env, repo));
     }
     double a = Median(ours), b = Median(base);
-    Row("  the same with the line editor",
-        Fmt("%.2f ms vs %.2f ms", a, b), a / b, "<= 1.3", a / b <= 1.3);
+    Row("  the same with the line editor", Fmt("%.2f ms vs %.2f ms", a, b),
+        a / b, "<= 1.3", a / b <= 1.3);
     if (!editline_prompt.empty()) {  // where the difference goes
       std::vector<double> bare;
       for (int i = 0; i < 41; ++i) {
@@ -344,8 +345,8 @@ int main(int argc, char** argv) {
       double c = Median(bare);
       std::printf("| %-44s | %-30s | %6.2f | %-6s | %-4s |\n",
                   "  of which: a bare editline prompt",
-                  Fmt("%.2f ms, git-msg %+.2f ms", c, a - c).c_str(), c / b,
-                  "", "");
+                  Fmt("%.2f ms, git-msg %+.2f ms", c, a - c).c_str(), c / b, "",
+                  "");
     }
   }
   // 3. Peak memory of a whole run against the same trivial program.
@@ -362,7 +363,7 @@ int main(int argc, char** argv) {
   // 3b. The same at a terminal with the line editor, typed at.
   {
     const char* const kKeys[] = {"2\r", "parser\r", "handle empty input\r",
-                                 "\r", "\r", "#12\r"};
+                                 "\r",  "\r",       "#12\r"};
     std::vector<double> ours, base;
     for (int i = 0; i < 11; ++i) {
       Pty run({git_msg}, editor_env, repo);
@@ -401,13 +402,13 @@ int main(int argc, char** argv) {
       auto start = Clock::now();
       run.Type("1\r");
       run.WaitFor("范围(必填):");
-      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() -
-                                                             start)
-                       .count());
+      ms.push_back(
+          std::chrono::duration<double, std::milli>(Clock::now() - start)
+              .count());
     }
     double a = Median(ms);
-    Row("type answer to scope prompt, 10 000 commits",
-        Fmt("%.2f ms", a, 0), a, "< 20 ms", a < 20);
+    Row("type answer to scope prompt, 10 000 commits", Fmt("%.2f ms", a, 0), a,
+        "< 20 ms", a < 20);
   }
   // 4. Linear in what was typed: a 64 MiB answer against an 8 MiB one.
   {
@@ -448,8 +449,9 @@ int main(int argc, char** argv) {
           Run({git_msg}, loud_env, repo, answers).max_rss_kb));
     }
     double rss_mib = Median(rss) / 1024;
-    Row("peak RSS while git prints 100 MiB", Fmt("%.1f MiB for %.0f MiB", rss_mib, 100),
-        rss_mib, "<= 16", rss_mib <= 16);
+    Row("peak RSS while git prints 100 MiB",
+        Fmt("%.1f MiB for %.0f MiB", rss_mib, 100), rss_mib, "<= 16",
+        rss_mib <= 16);
   }
   Sh("rm -rf " + g_scratch);
   return 0;

@@ -90,7 +90,8 @@ void KeepMessage(std::string_view message) {
   path.pop_back();
   if (path.empty() || path.find('\n') != std::string::npos) return;
   size_t slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  std::string dir =
+      slash == std::string::npos ? "." : path.substr(0, slash + 1);
 
   // A new file renamed over the old one: COMMIT_EDITMSG is never half written.
   TempFile file;

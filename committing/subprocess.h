@@ -65,7 +65,7 @@ class Process {
   friend Status StartProcess(std::string_view, const std::vector<std::string>&,
                              Process*);
   pid_t pid_ = -1;  // -1 when there is no child to wait for
-  Fd out_;           // the read end of the child's output pipe
+  Fd out_;          // the read end of the child's output pipe
 };
 
 // Starts a child as described above, into *process. The error reads

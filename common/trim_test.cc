@@ -64,9 +64,11 @@ TEST(SpaceTrimmerTest, PiecesGiveWhatTrimmingTheWholeGives) {
       "word",
       " \xE3\x80\x80 first\nsecond\nthird \t\n\n",
       "\xE3\x80\x80\xE3\x80\x81\xE3\x80\x80",  // a comma between spaces
-      "x\xE3\x80",                        // ends inside a character
-      "\xE2\x80",                         // nothing but a cut-off character
-      "a\xC2\x85\xC2\xA0" "b\xE2\x80\xAF\xE2\x80\x8B" "c \xE2\x80\xA8",
+      "x\xE3\x80",                             // ends inside a character
+      "\xE2\x80",  // nothing but a cut-off character
+      "a\xC2\x85\xC2\xA0"
+      "b\xE2\x80\xAF\xE2\x80\x8B"
+      "c \xE2\x80\xA8",
       "\xFF \x80\xE1\x9A\x80",
       "Really commit? [y/N] ",
   };

@@ -64,9 +64,9 @@ std::string_view ReferenceTrim(std::string_view s) {
 
 const gitmsg::CommitType* ReferenceChoose(const std::string& answer) {
   size_t digits = answer.find_first_not_of("+-") == 1 ? 1 : 0;
-  bool number = answer.size() > digits && answer.size() <= 30 &&
-                answer.find_first_not_of("0123456789", digits) ==
-                    std::string::npos;
+  bool number =
+      answer.size() > digits && answer.size() <= 30 &&
+      answer.find_first_not_of("0123456789", digits) == std::string::npos;
   if (number) {
     long double value = std::strtold(answer.c_str(), nullptr);
     if (value >= 1 && value <= 8) {

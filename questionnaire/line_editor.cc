@@ -138,11 +138,10 @@ bool UseUtf8Characters() {
 // editline binds itself). Any other sequence is dropped before editline sees
 // it, so that no part of it lands in an answer.
 constexpr const char* kKnownSequences[] = {
-    "\033[A",    "\033[B",    "\033[C",    "\033[D",    "\033OA",
-    "\033OB",    "\033OC",    "\033OD",    "\033[H",    "\033[F",
-    "\033OH",    "\033OF",    "\033[1~",   "\033[4~",   "\033[7~",
-    "\033[8~",   "\033[3~",   "\033[1;5C", "\033[1;5D", "\033[5C",
-    "\033[5D",   "\033[1;3C", "\033[1;3D",
+    "\033[A",    "\033[B",  "\033[C",  "\033[D",    "\033OA",    "\033OB",
+    "\033OC",    "\033OD",  "\033[H",  "\033[F",    "\033OH",    "\033OF",
+    "\033[1~",   "\033[4~", "\033[7~", "\033[8~",   "\033[3~",   "\033[1;5C",
+    "\033[1;5D", "\033[5C", "\033[5D", "\033[1;3C", "\033[1;3D",
 };
 
 class LineEditor : public AnswerSource {
@@ -168,6 +167,8 @@ class LineEditor : public AnswerSource {
     // them and never frees the copies.
     el_wset(el_, EL_ADDFN, L"git-msg-complete", L"Complete the answer",
             &LineEditor::Complete);
+    // One key to a line.
+    // clang-format off
     static constexpr const char* kBindings[][2] = {
         {"^I", "git-msg-complete"},
         {"^W", "ed-delete-prev-word"},
@@ -190,6 +191,7 @@ class LineEditor : public AnswerSource {
         {"\\e[1;3C", "em-next-word"},
         {"\\e[1;3D", "ed-prev-word"},
     };
+    // clang-format on
     for (const auto& binding : kBindings) {
       el_set(el_, EL_BIND, binding[0], binding[1], nullptr);
     }

@@ -28,8 +28,8 @@ bool Ask(std::string_view prompt, AnswerSource& in, std::ostream& out,
   return read;
 }
 
-std::optional<std::string> AskRequired(std::string_view prompt, AnswerSource& in,
-                                       std::ostream& out,
+std::optional<std::string> AskRequired(std::string_view prompt,
+                                       AnswerSource& in, std::ostream& out,
                                        const Suggestions& suggestions = {}) {
   std::string answer;
   for (;;) {
@@ -38,8 +38,8 @@ std::optional<std::string> AskRequired(std::string_view prompt, AnswerSource& in
   }
 }
 
-std::optional<std::string> AskOptional(std::string_view prompt, AnswerSource& in,
-                                       std::ostream& out) {
+std::optional<std::string> AskOptional(std::string_view prompt,
+                                       AnswerSource& in, std::ostream& out) {
   std::string answer;
   Ask(prompt, in, out, &answer);
   if (answer.empty()) return std::nullopt;

@@ -70,25 +70,42 @@ TEST_F(EditingTest, KeysEditTheLineAndNoEscapeSequenceEntersIt) {
     const char* locale = "C";
   } const kCases[] = {
       {"Backspace and Left over Chinese", "解析器\x7f\x1b[DX\r", "解X析"},
-      {"Backspace over Chinese without iutf8", "解析器\x7f\x7f器\r", "解器",
-       80, false},
+      {"Backspace over Chinese without iutf8", "解析器\x7f\x7f器\r", "解器", 80,
+       false},
       {"Chinese in the POSIX locale", "解析器\x7f\x1b[DX\r", "解X析", 80, true,
        "POSIX"},
       {"Home and End, CSI", "bc\x1b[Ha\x1b[Fd\r", "abcd"},
       {"Home and End, SS3", "bc\x1bOHa\x1bOFd\r", "abcd"},
-      {"Ctrl-A and Ctrl-E", "bc\x01" "a\x05" "d\r", "abcd"},
-      {"Ctrl-B and Ctrl-F", "ac\x02" "b\x06" "d\r", "abcd"},
+      {"Ctrl-A and Ctrl-E",
+       "bc\x01"
+       "a\x05"
+       "d\r",
+       "abcd"},
+      {"Ctrl-B and Ctrl-F",
+       "ac\x02"
+       "b\x06"
+       "d\r",
+       "abcd"},
       {"Right arrow", "ac\x1b[D\x1b[Db\x1b[C\x1b[Cd\r", "bacd"},
       {"Delete", "xabc\x1b[H\x1b[3~\r", "abc"},
       {"Ctrl-D in a line deletes", "xabc\x01\x04\r", "abc"},
       {"Ctrl-Left", "one two\x1b[1;5Dx\r", "one xtwo"},
       {"Ctrl-Right", "one two\x01\x1b[1;5Cx\r", "onex two"},
-      {"Alt-B", "one two\x1b" "bx\r", "one xtwo"},
-      {"Alt-F", "one two\x01\x1b" "fx\r", "onex two"},
+      {"Alt-B",
+       "one two\x1b"
+       "bx\r",
+       "one xtwo"},
+      {"Alt-F",
+       "one two\x01\x1b"
+       "fx\r",
+       "onex two"},
       {"Ctrl-W", "one two\x17three\r", "one three"},
       {"Ctrl-U", "one two\x1b[D\x1b[D\x1b[D\x15\r", "two"},
       {"Ctrl-K", "one two\x01\x1b[C\x1b[C\x1b[C\x0b\r", "one"},
-      {"Ctrl-L", "ab\x0c" "c\r", "abc"},
+      {"Ctrl-L",
+       "ab\x0c"
+       "c\r",
+       "abc"},
       {"unbound keys are dropped", "a\x1b[15~b\x1b[1;2Pc\x1b[Z\r", "abc"},
       {"wider than a 40-column line",
        "影响范围影响范围影响范围影响范围影响范围影响范围\x01\x1b[C\x1b[CX\r",
@@ -104,7 +121,8 @@ TEST_F(EditingTest, KeysEditTheLineAndNoEscapeSequenceEntersIt) {
       Answer(term, {"1\r", c.scope, "x\r", "\r", "\r", "\r"});
       int status = term.Wait();
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-          << c.name << "\n" << term.screen();
+          << c.name << "\n"
+          << term.screen();
       EXPECT_TRUE(SameModes(before, term.Modes())) << c.name;
     }
     EXPECT_EQ(LastMessage(), "feat(" + c.recorded + "): x\n\n") << c.name;
@@ -128,7 +146,8 @@ TEST_F(EditingTest, AnswersPastedAtOnceAnswerTheQuestionsInOrder) {
   term.Type("3\rreadme\rsay hello\rwhy\r\r#4\r");
   int status = term.Wait();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << term.screen();
-  EXPECT_EQ(LastMessage(), "docs(readme): say hello\n\nwhy\n\nCloses fix #4\n\n");
+  EXPECT_EQ(LastMessage(),
+            "docs(readme): say hello\n\nwhy\n\nCloses fix #4\n\n");
 }
 
 TEST_F(EditingTest, RecentScopesComeBackWithUpAndTabCompletes) {
@@ -156,8 +175,8 @@ TEST_F(EditingTest, RecentScopesComeBackWithUpAndTabCompletes) {
     Terminal term(EnvStrings(), repo_);
     Answer(term, {c.type, c.scope, "s\r", "\r", "\r", "\r"});
     int status = term.Wait();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << c.name << "\n" << term.screen();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name << "\n"
+                                                               << term.screen();
     EXPECT_EQ(Sh("git log -1 --format=%s"), c.header + ": s\n") << c.name;
   }
 }

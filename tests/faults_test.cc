@@ -1,7 +1,7 @@
 // Faults and hostile input: a full disk, signals, an unusable temporary
 // directory, closed input, and answers no one should type.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -119,9 +119,8 @@ TEST_F(FaultsTest, HugeOutputIsShortenedAndCostsBoundedMemory) {
   const long kShown = 8L * 1024 * 1024;
   std::string marker = "\n[git-msg: " + std::to_string(kBytes - kShown) +
                        " bytes of git's output not shown]\n";
-  std::string expected = QuestionsTranscript() +
-                         std::string(kShown / 2, 'x') + marker +
-                         std::string(kShown / 2, 'x') + "\n";
+  std::string expected = QuestionsTranscript() + std::string(kShown / 2, 'x') +
+                         marker + std::string(kShown / 2, 'x') + "\n";
   EXPECT_EQ(r.out.size(), expected.size());
   EXPECT_TRUE(r.out == expected);
 }
@@ -133,8 +132,8 @@ TEST_F(FaultsTest, IgnoredChildSignalStillGivesGitsOwnOutcome) {
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out, QuestionsTranscript() + "committed\n");
   // git does not inherit the ignored SIGCHLD either.
-  EXPECT_EQ(std::stoull(Reported("sigign"), nullptr, 16) & (1u << (SIGCHLD - 1)),
-            0u);
+  EXPECT_EQ(
+      std::stoull(Reported("sigign"), nullptr, 16) & (1u << (SIGCHLD - 1)), 0u);
 }
 
 TEST_F(FaultsTest, AboutScreenThatCannotBeWrittenIsAnError) {

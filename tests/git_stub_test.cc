@@ -146,9 +146,8 @@ class GitCannotRunTest : public FakeGitTest,
         "exec: \"git\": cannot run executable found relative to current "
         "directory";
     return {
-        {"missing", [](GitCannotRunTest& t) {
-           t.env_["PATH"] = t.root_ + "/none";
-         },
+        {"missing",
+         [](GitCannotRunTest& t) { t.env_["PATH"] = t.root_ + "/none"; },
          not_found},
         {"not_executable",
          [](GitCannotRunTest& t) {

@@ -20,8 +20,7 @@ class RealGitTest : public ScratchTest {
   }
   // Installs an executable hook `name` with the shell `body`.
   void Hook(const std::string& name, const std::string& body) {
-    WriteFile(repo_ + "/.git/hooks/" + name, "#!/bin/sh\n" + body + "\n",
-              0755);
+    WriteFile(repo_ + "/.git/hooks/" + name, "#!/bin/sh\n" + body + "\n", 0755);
   }
   // Waits up to ten seconds for `path` to exist.
   static bool Appears(const std::string& path) {
@@ -31,9 +30,7 @@ class RealGitTest : public ScratchTest {
     }
     return false;
   }
-  int CommitCount() {
-    return std::stoi(Sh("git rev-list --all --count"));
-  }
+  int CommitCount() { return std::stoi(Sh("git rev-list --all --count")); }
 };
 
 constexpr char kAnswers[] = "1\ncore\nadd login\n\n\n#7\n";
@@ -115,8 +112,8 @@ TEST_F(RealGitTest, WorksWithAnIgnoredChildSignal) {
 TEST_F(RealGitTest, TerminatedWhileAHookRunsNoCommitAppearsLater) {
   std::string started = root_ + "/hook_started";
   std::string finished = root_ + "/hook_finished";
-  Hook("commit-msg", "touch '" + started + "'; sleep 2; touch '" + finished +
-                         "'");
+  Hook("commit-msg",
+       "touch '" + started + "'; sleep 2; touch '" + finished + "'");
   while_running_ = [&](pid_t pid) {
     if (access(started.c_str(), F_OK) != 0) return false;
     kill(pid, SIGTERM);
@@ -173,7 +170,8 @@ TEST_F(RealGitTest, MessageRefusedBeforeGitReadItIsKeptForTheNextTry) {
     EXPECT_EQ(r.out, QuestionsTranscript() + "lint failed\n") << c.name;
     EXPECT_TRUE(MessageFiles(tmp_).empty());
     std::string in = "cd '" + cwd + "' && ";
-    Sh(in + "git commit -q --no-verify -F \"$(git rev-parse --git-path "
+    Sh(in +
+       "git commit -q --no-verify -F \"$(git rev-parse --git-path "
        "COMMIT_EDITMSG)\"");
     EXPECT_EQ(Sh(in + "git log -1 --format=%B"), kMessage) << c.name;
   }

@@ -1,4 +1,6 @@
 // The program on a real pseudo-terminal, typed at as a person would.
+#include "terminal.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -12,7 +14,6 @@
 #include <chrono>
 
 #include "harness.h"
-#include "terminal.h"
 
 namespace gitmsg_test {
 namespace {
