@@ -86,49 +86,6 @@ Sample Run(const std::vector<std::string>& argv,
   return s;
 }
 
-// Starts `program` on a fresh pseudo-terminal and returns the milliseconds
-// until `prompt` is on the screen.
-double TimeToPrompt(const std::string& program, const std::string& prompt,
-                    const std::vector<std::string>& env,
-                    const std::string& cwd) {
-  int master = posix_openpt(O_RDWR | O_NOCTTY);
-  grantpt(master);
-  unlockpt(master);
-  std::string slave = ptsname(master);
-  std::vector<char*> envp = CStrings(env);
-  auto start = Clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    setsid();
-    int fd = open(slave.c_str(), O_RDWR);
-    dup2(fd, 0);
-    dup2(fd, 1);
-    dup2(fd, 2);
-    if (chdir(cwd.c_str()) != 0) _exit(126);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    execve(argv[0], argv, envp.data());
-    _exit(127);
-  }
-  std::string screen;
-  double ms = -1;
-  while (ms < 0) {
-    pollfd pfd = {master, POLLIN, 0};
-    if (poll(&pfd, 1, 10000) <= 0) Die("no prompt from " + program);
-    char buf[4096];
-    ssize_t n = read(master, buf, sizeof buf);
-    if (n <= 0) Die("no prompt from " + program);
-    screen.append(buf, static_cast<size_t>(n));
-    if (screen.find(prompt) != std::string::npos) {
-      ms = std::chrono::duration<double, std::milli>(Clock::now() - start)
-               .count();
-    }
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  close(master);
-  return ms;
-}
-
 // A program on a fresh pseudo-terminal, typed at.
 class Pty {
  public:
@@ -221,6 +178,18 @@ class Pty {
   std::string screen_;
   size_t seen_ = 0;
 };
+
+// Starts `program` on a fresh pseudo-terminal and returns the milliseconds
+// until `prompt` is on the screen.
+double TimeToPrompt(const std::string& program, const std::string& prompt,
+                    const std::vector<std::string>& env,
+                    const std::string& cwd) {
+  auto start = Clock::now();
+  Pty run({program}, env, cwd);
+  run.WaitFor(prompt);
+  return std::chrono::duration<double, std::milli>(Clock::now() - start)
+      .count();
+}
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
