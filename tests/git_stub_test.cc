@@ -136,6 +136,9 @@ struct CannotRunCase {
   bool not_under_qemu = false;
 };
 
+// Names the case in test listings.
+void PrintTo(const CannotRunCase& c, std::ostream* os) { *os << c.name; }
+
 class GitCannotRunTest : public FakeGitTest,
                          public ::testing::WithParamInterface<CannotRunCase> {
  public:
