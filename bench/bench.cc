@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -280,31 +281,24 @@ int main(int argc, char** argv) {
                 Fmt("%.2f ms, floor ratio %.2f", d, (b + d) / b).c_str(),
                 (b + d) / b, "", "");
   }
-  // 2. Time until the type prompt is on a pseudo-terminal.
-  {
-    std::vector<double> ours, base;
-    for (int i = 0; i < 41; ++i) {
-      ours.push_back(TimeToPrompt(git_msg, "(必填): ", trivial_env, repo));
-      base.push_back(
-          TimeToPrompt(prompt_program, "prompt: ", trivial_env, repo));
-    }
-    double a = Median(ours), b = Median(base);
-    Row("time to first prompt (pty) vs trivial C++",
-        Fmt("%.2f ms vs %.2f ms", a, b), a / b, "<= 1.3", a / b <= 1.3);
-  }
-  // 2b. The same with the line editor taking the terminal.
+  // 2. Time until the type prompt is on a pseudo-terminal, read plainly and
+  // with the line editor taking the terminal.
   std::vector<std::string> editor_env = trivial_env;
   editor_env.push_back("TERM=xterm-256color");
-  {
+  auto first_prompt = [&](const std::vector<std::string>& env,
+                          const char* figure) {
     std::vector<double> ours, base;
     for (int i = 0; i < 41; ++i) {
-      ours.push_back(TimeToPrompt(git_msg, "(必填): ", editor_env, repo));
-      base.push_back(
-          TimeToPrompt(prompt_program, "prompt: ", editor_env, repo));
+      ours.push_back(TimeToPrompt(git_msg, "(必填): ", env, repo));
+      base.push_back(TimeToPrompt(prompt_program, "prompt: ", env, repo));
     }
     double a = Median(ours), b = Median(base);
-    Row("  the same with the line editor", Fmt("%.2f ms vs %.2f ms", a, b),
-        a / b, "<= 1.3", a / b <= 1.3);
+    Row(figure, Fmt("%.2f ms vs %.2f ms", a, b), a / b, "<= 1.3", a / b <= 1.3);
+    return std::make_pair(a, b);
+  };
+  first_prompt(trivial_env, "time to first prompt (pty) vs trivial C++");
+  {
+    auto [a, b] = first_prompt(editor_env, "  the same with the line editor");
     if (!editline_prompt.empty()) {  // where the difference goes
       std::vector<double> bare;
       for (int i = 0; i < 41; ++i) {
