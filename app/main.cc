@@ -6,7 +6,6 @@
 #include <iostream>
 #include <memory>
 #include <new>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,18 +25,6 @@ void EnsureStandardDescriptors() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
       open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-    }
-  }
-}
-
-// Writes all of `text` to standard error, as far as it can be written.
-void WriteToStandardError(const std::string& text) {
-  for (size_t done = 0; done < text.size();) {
-    ssize_t n = write(STDERR_FILENO, text.data() + done, text.size() - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-    } else if (n == 0 || errno != EINTR) {
-      break;
     }
   }
 }
@@ -62,7 +49,7 @@ int main(int argc, char** argv) {
   gitmsg::ParseResult parsed =
       gitmsg::ParseOptions(args, argc > 0 ? argv[0] : "git-msg");
   if (parsed.outcome != gitmsg::ParseResult::kParsed) {
-    WriteToStandardError(parsed.message);
+    std::cerr << parsed.message << std::flush;
     return parsed.outcome == gitmsg::ParseResult::kHelp ? gitmsg::kExitOk
                                                         : gitmsg::kExitUsage;
   }

@@ -5,17 +5,10 @@
 
 #include <cstring>
 
+#include "common/ending_signals.h"
+
 namespace gitmsg {
 namespace {
-
-// The signals sent from outside whose default action ends the process. Faults
-// (SIGSEGV, SIGBUS, ...) are left to their default: they come from a bug, not
-// from outside, and emulators such as qemu-user rely on them themselves.
-constexpr int kFatalSignals[] = {
-    SIGHUP,  SIGINT,  SIGQUIT, SIGABRT, SIGUSR1,   SIGUSR2, SIGPIPE,
-    SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
-};
-constexpr size_t kSignalCount = sizeof kFatalSignals / sizeof(int);
 
 // What the handler reads. Changed only with the signals blocked, and the
 // handler blocks them all while it runs, so it never sees a half-made change.
@@ -24,8 +17,8 @@ volatile sig_atomic_t g_has_path = 0;
 pid_t g_owner = -1;
 volatile pid_t g_child = 0;
 bool g_installed = false;
-struct sigaction g_previous[kSignalCount];
-bool g_replaced[kSignalCount];
+struct sigaction g_previous[kEndingSignalCount];
+bool g_replaced[kEndingSignalCount];
 
 extern "C" void CleanUpAndDie(int sig) {
   if (getpid() == g_owner) {
@@ -50,12 +43,12 @@ void Install() {
   action.sa_handler = CleanUpAndDie;
   // One cleanup at a time: the others wait while the handler runs.
   sigemptyset(&action.sa_mask);
-  for (int sig : kFatalSignals) sigaddset(&action.sa_mask, sig);
-  for (size_t i = 0; i < kSignalCount; ++i) {
-    g_replaced[i] = sigaction(kFatalSignals[i], &action, &g_previous[i]) == 0;
+  for (int sig : kEndingSignals) sigaddset(&action.sa_mask, sig);
+  for (size_t i = 0; i < kEndingSignalCount; ++i) {
+    g_replaced[i] = sigaction(kEndingSignals[i], &action, &g_previous[i]) == 0;
     // A signal the caller chose to ignore stays ignored.
     if (g_replaced[i] && g_previous[i].sa_handler == SIG_IGN) {
-      sigaction(kFatalSignals[i], &g_previous[i], nullptr);
+      sigaction(kEndingSignals[i], &g_previous[i], nullptr);
       g_replaced[i] = false;
     }
   }
@@ -63,8 +56,8 @@ void Install() {
 
 void UninstallIfUnused() {
   if (!g_installed || g_has_path || g_child > 0) return;
-  for (size_t i = 0; i < kSignalCount; ++i) {
-    if (g_replaced[i]) sigaction(kFatalSignals[i], &g_previous[i], nullptr);
+  for (size_t i = 0; i < kEndingSignalCount; ++i) {
+    if (g_replaced[i]) sigaction(kEndingSignals[i], &g_previous[i], nullptr);
     g_replaced[i] = false;
   }
   g_installed = false;
@@ -75,7 +68,7 @@ void UninstallIfUnused() {
 FatalSignalsBlocked::FatalSignalsBlocked() {
   sigset_t set;
   sigemptyset(&set);
-  for (int sig : kFatalSignals) sigaddset(&set, sig);
+  for (int sig : kEndingSignals) sigaddset(&set, sig);
   sigprocmask(SIG_BLOCK, &set, &old_);
 }
 

@@ -44,15 +44,15 @@ std::string TempDirectory() {
 }
 
 TempFile::~TempFile() {
-  if (fd_ < 0) return;
+  if (!fd_.valid()) return;
   FatalSignalsBlocked block;
-  close(fd_);
+  fd_.Close();
   unlink(path_.c_str());
   UnregisterFileToDelete();
 }
 
 Status TempFile::Create(std::string_view dir, int mode) {
-  assert(fd_ < 0 && "Create called twice");
+  assert(!fd_.valid() && "Create called twice");
   std::string prefix(dir);
   if (prefix.empty() || prefix.back() != '/') prefix += '/';
   prefix += kNamePrefix;
@@ -62,7 +62,7 @@ Status TempFile::Create(std::string_view dir, int mode) {
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
                   static_cast<mode_t>(mode));
     if (fd >= 0) {
-      fd_ = fd;
+      fd_ = Fd(fd);
       path_ = std::move(path);
       RegisterFileToDelete(path_);
       return Status::OK();
@@ -76,7 +76,7 @@ Status TempFile::Create(std::string_view dir, int mode) {
 
 Status TempFile::WriteAll(std::string_view data) {
   while (!data.empty()) {
-    ssize_t n = write(fd_, data.data(), data.size());
+    ssize_t n = write(fd_.get(), data.data(), data.size());
     if (n < 0) {
       if (errno == EINTR) continue;
       return PathError("write", path_, errno);
@@ -92,8 +92,7 @@ Status TempFile::RenameTo(const std::string& target) {
   if (rename(path_.c_str(), target.c_str()) != 0) {
     return PathError("rename", target, errno);
   }
-  close(fd_);
-  fd_ = -1;
+  fd_.Close();
   path_.clear();
   UnregisterFileToDelete();
   return Status::OK();

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "committing/fd.h"
 #include "common/status.h"
 
 namespace gitmsg {
@@ -44,7 +45,7 @@ class TempFile {
   const std::string& path() const { return path_; }
 
  private:
-  int fd_ = -1;  // -1 when there is no file
+  Fd fd_;  // none when there is no file
   std::string path_;
 };
 

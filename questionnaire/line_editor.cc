@@ -27,6 +27,8 @@ std::unique_ptr<AnswerSource> OpenLineEditor(InputReader*) { return nullptr; }
 #include <string>
 #include <utility>
 
+#include "common/ending_signals.h"
+
 namespace gitmsg {
 namespace {
 
@@ -34,11 +36,9 @@ namespace {
 // put back. Set before any handler is installed.
 struct termios g_found_modes;
 
-// Signals that end the program, and those that stop it, while an answer is
-// being typed. Their handlers interrupt the read (no SA_RESTART).
-constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM,
-                                  SIGALRM, SIGUSR1, SIGUSR2,   SIGPIPE,
-                                  SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
+// Signals that stop the program while an answer is being typed; the ending
+// ones are in common/ending_signals.h. Their handlers interrupt the read (no
+// SA_RESTART).
 constexpr int kStopSignals[] = {SIGTSTP};
 
 volatile sig_atomic_t g_resized = 0;
@@ -101,7 +101,7 @@ class EditingSignals {
   EditingSignals& operator=(const EditingSignals&) = delete;
 
  private:
-  static constexpr size_t kEnding = sizeof kEndingSignals / sizeof(int);
+  static constexpr size_t kEnding = kEndingSignalCount;
   static constexpr size_t kStop = sizeof kStopSignals / sizeof(int);
 
   static void Set(int sig, void (*handler)(int), struct sigaction* previous) {
