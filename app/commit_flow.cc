@@ -20,12 +20,15 @@ int InputEnded(std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-int RunCommitFlow(const Options& options, AnswerSource& in, std::ostream& out,
-                  std::ostream& err, bool out_is_terminal, bool editing) {
+int RunCommitFlow(const Options& options, AnswerSource& in,
+                  const Console& console) {
+  std::ostream& out = console.out;
+  std::ostream& err = console.err;
   // git reads the scopes while the person picks a type; started once the
-  // type prompt is up, so that the prompt does not wait for it.
+  // type prompt is up, so that the prompt does not wait for it. A source
+  // that does not edit never starts it.
   RecentScopes recent;
-  if (editing) in.WhenWaiting([&recent] { recent.Start(); });
+  in.WhenWaiting([&recent] { recent.Start(); });
   Commit commit;
   const CommitType* type = InputType(in, out);
   if (type == nullptr) return InputEnded(out, err);
@@ -43,8 +46,11 @@ int RunCommitFlow(const Options& options, AnswerSource& in, std::ostream& out,
   std::string message = GenerateCommit(commit);
   commit = Commit();  // the answers are in the message now; free them
   int git_status = kExitFailure;
-  Status status = GitCommit(message, options.amend, options.S, out_is_terminal,
-                            out, &git_status);
+  GitCommitRequest request;
+  request.amend = options.amend;
+  request.sign = options.S;
+  request.show_as_it_arrives = console.out_is_terminal;
+  Status status = GitCommit(message, request, out, &git_status);
   if (!status.ok()) {
     out << status.text() << '\n';
     out.flush();

@@ -10,16 +10,22 @@
 
 namespace gitmsg {
 
-// Asks the questions through `in` and `out`, lays out the message and has git
-// commit it with `options.amend` and `options.S`. Returns the exit status: 0
-// when git committed, git's own status when git refused, 1 when git could not
-// be run (its failure printed as one line on `out`) or when input ended while
-// the type, scope or subject was still owed (a line on `err`, git not run).
-// When `out` is a terminal (`out_is_terminal`), git's output is shown as it
-// arrives. When `in` edits answers (`editing`), the scopes of recent commits
-// are offered at the scope prompt.
-int RunCommitFlow(const Options& options, AnswerSource& in, std::ostream& out,
-                  std::ostream& err, bool out_is_terminal, bool editing);
+// Where the commit flow talks to the person.
+struct Console {
+  std::ostream& out;     // the list, prompts and git's output
+  std::ostream& err;     // the line that says input ended
+  bool out_is_terminal;  // git's output is then shown as it arrives
+};
+
+// Asks the questions through `in` and `console.out`, lays out the message
+// and has git commit it with `options.amend` and `options.S`. Returns the
+// exit status: 0 when git committed, git's own status when git refused, 1
+// when git could not be run (its failure printed as one line on `out`) or
+// when input ended while the type, scope or subject was still owed (a line
+// on `err`, git not run). An editor that waits for keys is asked to read the
+// scopes of recent commits meanwhile; it offers them at the scope prompt.
+int RunCommitFlow(const Options& options, AnswerSource& in,
+                  const Console& console);
 
 }  // namespace gitmsg
 

@@ -13,9 +13,9 @@
 #include "app/commit_flow.h"
 #include "app/exit_status.h"
 #include "app/options.h"
-#include "committing/posix_error.h"
 #include "questionnaire/input_reader.h"
 #include "questionnaire/line_editor.h"
+#include "system/posix_error.h"
 
 namespace {
 
@@ -57,12 +57,12 @@ int main(int argc, char** argv) {
   if (options.author) return ShowAuthor();
   try {
     std::unique_ptr<gitmsg::AnswerSource> editor =
-        gitmsg::OpenLineEditor(&reader);
+        gitmsg::OpenLineEditor(&reader, STDOUT_FILENO);
     gitmsg::AnswerSource& answers =
         editor != nullptr ? *editor
                           : static_cast<gitmsg::AnswerSource&>(reader);
-    return gitmsg::RunCommitFlow(options, answers, std::cout, std::cerr,
-                                 isatty(STDOUT_FILENO) == 1, editor != nullptr);
+    return gitmsg::RunCommitFlow(
+        options, answers, {std::cout, std::cerr, isatty(STDOUT_FILENO) == 1});
   } catch (const std::bad_alloc&) {
     // Unwinding has closed and removed the message file by now.
     std::cerr << "git-msg: out of memory\n";

@@ -41,24 +41,14 @@ std::vector<std::string> ScopesFromSubjects(std::string_view subjects) {
 }
 
 void RecentScopes::Start() {
-  (void)StartProcess("git",
-                     {"log", "-n", "500", "--no-color", "--no-show-signature",
-                      "--format=%s", "--"},
-                     &git_);
+  log_.Start({"log", "-n", "500", "--no-color", "--no-show-signature",
+              "--format=%s", "--"});
 }
 
 std::vector<std::string> RecentScopes::Collect() {
-  if (!git_.running()) return {};
-  std::string subjects;
-  int exit_status = 1;
-  Status status = git_.Finish(
-      [&](std::string_view piece) {
-        size_t room = kMaxLogBytes - std::min(kMaxLogBytes, subjects.size());
-        subjects.append(piece.substr(0, room));
-      },
-      &exit_status);
-  if (!status.ok() || exit_status != 0) return {};
-  return ScopesFromSubjects(subjects);
+  std::optional<std::string> subjects = log_.Collect(kMaxLogBytes);
+  if (!subjects) return {};
+  return ScopesFromSubjects(*subjects);
 }
 
 }  // namespace gitmsg

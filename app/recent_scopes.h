@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "committing/subprocess.h"
+#include "committing/git_query.h"
 
 namespace gitmsg {
 
@@ -28,7 +28,7 @@ class RecentScopes {
   std::vector<std::string> Collect();
 
  private:
-  Process git_;
+  GitQuery log_;
 };
 
 }  // namespace gitmsg

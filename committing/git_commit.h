@@ -11,9 +11,18 @@
 
 namespace gitmsg {
 
+// How git is to commit, and how its output is shown.
+struct GitCommitRequest {
+  bool amend = false;  // "--amend": replace the previous commit
+  bool sign = false;   // "-S": sign the commit
+  // Print git's output while git runs (at a terminal), rather than once it
+  // has ended.
+  bool show_as_it_arrives = false;
+};
+
 // Returns git's arguments: "commit", then "--amend" and "-S" when asked for,
 // then "-F" and `message_path`.
-std::vector<std::string> GitCommitArgs(bool amend, bool sign,
+std::vector<std::string> GitCommitArgs(const GitCommitRequest& request,
                                        const std::string& message_path);
 
 // Writes `message` to a new private file in TempDirectory() (made absolute
@@ -22,8 +31,10 @@ std::vector<std::string> GitCommitArgs(bool amend, bool sign,
 // stderr as they came), trimmed, and one line feed on `out`. With
 // `show_as_it_arrives` the output is printed while git runs; otherwise once
 // git has ended, and then a very long output is shortened to its first and
-// last 4 MiB with a marker line between. The file is closed and deleted
-// before this returns.
+// last 4 MiB with a marker line between (BoundedOutput). The file is closed
+// and deleted before this returns. While git runs, SIGINT and SIGQUIT are
+// ignored here, so that Ctrl-C at the terminal ends git and its hooks, and
+// this program lives on to clean up and report.
 //
 // Returns ok when git ran to its end, committed or not, and stores git's
 // exit status in *git_status. When git refused (a non-zero status) inside a
@@ -31,8 +42,8 @@ std::vector<std::string> GitCommitArgs(bool amend, bool sign,
 // Returns an error when the file could not be made or written, or git could
 // not be run or was ended by a signal; git's output is then not printed,
 // unless it was being shown as it arrived.
-Status GitCommit(std::string_view message, bool amend, bool sign,
-                 bool show_as_it_arrives, std::ostream& out, int* git_status);
+Status GitCommit(std::string_view message, const GitCommitRequest& request,
+                 std::ostream& out, int* git_status);
 
 }  // namespace gitmsg
 

@@ -29,9 +29,10 @@ class AnswerSource {
                           std::string* line) = 0;
 
   // Runs `task` once, when the first prompt is on screen and the source
-  // waits for keys; a source that cannot tell runs it at once. Work that the
-  // person need not wait for goes here, after the first prompt.
-  virtual void WhenWaiting(std::function<void()> task) { task(); }
+  // waits for keys. Work that only an editor's offers need goes here, after
+  // the first prompt; a source without a screen to offer things on (piped
+  // input) drops the task.
+  virtual void WhenWaiting(std::function<void()> /*task*/) {}
 };
 
 }  // namespace gitmsg

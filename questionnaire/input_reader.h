@@ -38,6 +38,9 @@ class InputReader : public AnswerSource {
     on_interrupt_data_ = data;
   }
 
+  // The descriptor read from.
+  int fd() const { return fd_; }
+
   // Prints `prompt` and reads a line with ReadLine; there is no editing, so
   // `suggestions` are not used.
   bool ReadAnswer(std::string_view prompt, const Suggestions& suggestions,

@@ -1,16 +1,11 @@
+// The line editor on BSD editline. Editline draws and edits; this file feeds
+// it characters (UTF-8 decoded here, unknown escape sequences dropped), binds
+// the keys of keys.h, completes with Tab, and keeps the terminal's modes
+// safe: signals go through system/signals.h.
 #include "questionnaire/line_editor.h"
 
-#ifndef GIT_MSG_LINE_EDITING
-
-namespace gitmsg {
-
-std::unique_ptr<AnswerSource> OpenLineEditor(InputReader*) { return nullptr; }
-
-}  // namespace gitmsg
-
-#else  // GIT_MSG_LINE_EDITING
-
 #include <errno.h>
+#include <fcntl.h>
 #include <histedit.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -19,104 +14,76 @@ std::unique_ptr<AnswerSource> OpenLineEditor(InputReader*) { return nullptr; }
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
-#include "common/ending_signals.h"
+#include "questionnaire/escape_filter.h"
+#include "questionnaire/keys.h"
+#include "system/signals.h"
 
 namespace gitmsg {
 namespace {
 
-// The terminal's modes as the program found them; what the signal handlers
-// put back. Set before any handler is installed.
-struct termios g_found_modes;
+// The terminal and the modes it was found in: what is put back after every
+// answer and before a signal ends or stops the program.
+struct FoundModes {
+  int fd;
+  struct termios modes;
+};
 
-// Signals that stop the program while an answer is being typed; the ending
-// ones are in common/ending_signals.h. Their handlers interrupt the read (no
-// SA_RESTART).
-constexpr int kStopSignals[] = {SIGTSTP};
+// Runs in a signal handler.
+void RestoreModes(int, const void* data) {
+  const FoundModes* found = static_cast<const FoundModes*>(data);
+  tcsetattr(found->fd, TCSANOW, &found->modes);
+}
 
+// The terminal of the editor that waits for a key, for the stop handler;
+// set only while its handler is in place.
+const FoundModes* volatile g_waiting = nullptr;
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_continued = 0;
 
-extern "C" void RestoreModesAndDie(int sig) {
-  tcsetattr(STDIN_FILENO, TCSANOW, &g_found_modes);
-  signal(sig, SIG_DFL);
-  // Blocked while the handler runs; delivered, and fatal, on return.
-  raise(sig);
-}
-
+// Ctrl-Z: the terminal goes back to its found modes while the program is
+// stopped, and to the editor's on `fg`.
 extern "C" void RestoreModesAndStop(int sig) {
   int saved_errno = errno;
+  const FoundModes* found = g_waiting;
   struct termios editing;
-  bool have_editing = tcgetattr(STDIN_FILENO, &editing) == 0;
-  tcsetattr(STDIN_FILENO, TCSANOW, &g_found_modes);
-  struct sigaction dfl, ours;
-  std::memset(&dfl, 0, sizeof dfl);
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  sigaction(sig, &dfl, &ours);
-  sigset_t set, old;
-  sigemptyset(&set);
-  sigaddset(&set, sig);
-  sigprocmask(SIG_UNBLOCK, &set, &old);
-  raise(sig);  // stops here until `fg`
-  sigprocmask(SIG_SETMASK, &old, nullptr);
-  sigaction(sig, &ours, nullptr);
-  if (have_editing) tcsetattr(STDIN_FILENO, TCSANOW, &editing);
+  bool have_editing = found != nullptr && tcgetattr(found->fd, &editing) == 0;
+  if (found != nullptr) RestoreModes(sig, found);
+  StopUntilContinued(sig);
+  if (have_editing) tcsetattr(found->fd, TCSANOW, &editing);
   g_continued = 1;
   errno = saved_errno;
 }
 
 extern "C" void NoteResize(int) { g_resized = 1; }
 
-// Installs the handlers above for its lifetime; a signal the caller ignored
-// stays ignored.
-class EditingSignals {
+// For its lifetime, while a key is awaited: an ending signal puts the modes
+// back before the program dies, Ctrl-Z as above, and a resize is noted.
+// Their handlers interrupt the wait (no SA_RESTART), so that the editor
+// redraws.
+class WaitingForKeys {
  public:
-  EditingSignals() {
-    Set(SIGWINCH, NoteResize, &previous_winch_);
-    for (size_t i = 0; i < kEnding; ++i) {
-      Set(kEndingSignals[i], RestoreModesAndDie, &previous_[i]);
-    }
-    for (size_t i = 0; i < kStop; ++i) {
-      Set(kStopSignals[i], RestoreModesAndStop, &previous_[kEnding + i]);
-    }
+  explicit WaitingForKeys(const FoundModes* found)
+      : cleanup_(RestoreModes, found),
+        resize_(SIGWINCH, NoteResize, 0),
+        stop_(SIGTSTP, RestoreModesAndStop, 0) {
+    g_waiting = found;
   }
-  ~EditingSignals() {
-    sigaction(SIGWINCH, &previous_winch_, nullptr);
-    for (size_t i = 0; i < kEnding; ++i) {
-      sigaction(kEndingSignals[i], &previous_[i], nullptr);
-    }
-    for (size_t i = 0; i < kStop; ++i) {
-      sigaction(kStopSignals[i], &previous_[kEnding + i], nullptr);
-    }
-  }
-  EditingSignals(const EditingSignals&) = delete;
-  EditingSignals& operator=(const EditingSignals&) = delete;
+  ~WaitingForKeys() { g_waiting = nullptr; }
+  WaitingForKeys(const WaitingForKeys&) = delete;
+  WaitingForKeys& operator=(const WaitingForKeys&) = delete;
 
  private:
-  static constexpr size_t kEnding = kEndingSignalCount;
-  static constexpr size_t kStop = sizeof kStopSignals / sizeof(int);
-
-  static void Set(int sig, void (*handler)(int), struct sigaction* previous) {
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    if (sigaction(sig, &action, previous) == 0 &&
-        previous->sa_handler == SIG_IGN) {
-      sigaction(sig, previous, nullptr);
-    }
-  }
-
-  struct sigaction previous_winch_;
-  struct sigaction previous_[kEnding + kStop];
+  SignalCleanup cleanup_;
+  SignalHandled resize_;
+  SignalHandled stop_;
 };
 
 // Picks a UTF-8 LC_CTYPE. Returns false, with LC_CTYPE back at "C", when
@@ -134,66 +101,38 @@ bool UseUtf8Characters() {
   return false;
 }
 
-// The escape sequences of the keys bound below (and of the arrows, which
-// editline binds itself). Any other sequence is dropped before editline sees
-// it, so that no part of it lands in an answer.
-constexpr const char* kKnownSequences[] = {
-    "\033[A",    "\033[B",  "\033[C",  "\033[D",    "\033OA",    "\033OB",
-    "\033OC",    "\033OD",  "\033[H",  "\033[F",    "\033OH",    "\033OF",
-    "\033[1~",   "\033[4~", "\033[7~", "\033[8~",   "\033[3~",   "\033[1;5C",
-    "\033[1;5D", "\033[5C", "\033[5D", "\033[1;3C", "\033[1;3D",
-};
-
 class LineEditor : public AnswerSource {
  public:
-  explicit LineEditor(InputReader* reader) : reader_(reader) {}
+  LineEditor(InputReader* reader, const struct termios& modes, FILE* in,
+             FILE* out)
+      : reader_(reader), found_{reader->fd(), modes}, in_(in), out_(out) {}
   ~LineEditor() override {
     if (el_ != nullptr) el_end(el_);
     if (history_ != nullptr) history_end(history_);
-    tcsetattr(STDIN_FILENO, TCSANOW, &g_found_modes);
+    tcsetattr(found_.fd, TCSANOW, &found_.modes);
+    if (in_ != nullptr) std::fclose(in_);
+    if (out_ != nullptr) std::fclose(out_);
   }
   LineEditor(const LineEditor&) = delete;
   LineEditor& operator=(const LineEditor&) = delete;
 
   bool Init() {
-    el_ = el_init("git-msg", stdin, stdout, stderr);
+    if (in_ == nullptr || out_ == nullptr) return false;
+    el_ = el_init("git-msg", in_, out_, stderr);
     if (el_ == nullptr) return false;
     el_set(el_, EL_CLIENTDATA, this);
     el_set(el_, EL_EDITOR, "emacs");
-    el_set(el_, EL_SIGNAL, 0);  // handled here, see EditingSignals
+    el_set(el_, EL_SIGNAL, 0);  // handled here, see WaitingForKeys
     el_set(el_, EL_PROMPT, &LineEditor::Prompt);
     el_set(el_, EL_GETCFN, &LineEditor::ReadChar);
     // The wide form keeps the two strings as given; the narrow one copies
     // them and never frees the copies.
     el_wset(el_, EL_ADDFN, L"git-msg-complete", L"Complete the answer",
             &LineEditor::Complete);
-    // One key to a line.
-    // clang-format off
-    static constexpr const char* kBindings[][2] = {
-        {"^I", "git-msg-complete"},
-        {"^W", "ed-delete-prev-word"},
-        {"^U", "vi-kill-line-prev"},
-        {"^K", "ed-kill-line"},
-        {"^L", "ed-clear-screen"},
-        {"\\e[H", "ed-move-to-beg"},
-        {"\\e[F", "ed-move-to-end"},
-        {"\\eOH", "ed-move-to-beg"},
-        {"\\eOF", "ed-move-to-end"},
-        {"\\e[1~", "ed-move-to-beg"},
-        {"\\e[4~", "ed-move-to-end"},
-        {"\\e[7~", "ed-move-to-beg"},
-        {"\\e[8~", "ed-move-to-end"},
-        {"\\e[3~", "ed-delete-next-char"},
-        {"\\e[1;5C", "em-next-word"},
-        {"\\e[1;5D", "ed-prev-word"},
-        {"\\e[5C", "em-next-word"},
-        {"\\e[5D", "ed-prev-word"},
-        {"\\e[1;3C", "em-next-word"},
-        {"\\e[1;3D", "ed-prev-word"},
-    };
-    // clang-format on
-    for (const auto& binding : kBindings) {
-      el_set(el_, EL_BIND, binding[0], binding[1], nullptr);
+    for (const Key& key : kKeys) {
+      if (key.function == nullptr) continue;
+      std::string sequence(key.sequence);
+      el_set(el_, EL_BIND, sequence.c_str(), key.function, nullptr);
     }
     history_ = history_init();
     return history_ != nullptr;
@@ -222,7 +161,7 @@ class LineEditor : public AnswerSource {
     int count = 0;
     const char* text;
     {
-      EditingSignals signals;
+      WaitingForKeys waiting(&found_);
       reader_->set_on_interrupt(&LineEditor::Interrupted, this);
       text = el_gets(el_, &count);
       reader_->set_on_interrupt(nullptr, nullptr);
@@ -260,7 +199,7 @@ class LineEditor : public AnswerSource {
     if (redraw) el_set(self->el_, EL_REFRESH);
   }
 
-  // Returns the next byte of input: from a known escape sequence still being
+  // Returns the next byte of input: from an escape sequence still being
   // handed over, or from the reader. Returns false at end of input.
   bool NextByte(unsigned char* byte) {
     if (when_waiting_) {
@@ -275,34 +214,19 @@ class LineEditor : public AnswerSource {
     for (;;) {
       if (!reader_->ReadByte(byte)) return false;
       if (*byte != 0x1B) return true;
-      // An escape: collect the sequence; a key pressed with Alt (ESC and one
-      // character) goes through as it is.
       std::string sequence(1, '\033');
-      unsigned char c;
-      if (!reader_->ReadByte(&c)) return true;
-      sequence += static_cast<char>(c);
-      if (c == '[') {
-        // Parameters and intermediates, then the final byte.
-        do {
-          if (!reader_->ReadByte(&c)) return false;
-          sequence += static_cast<char>(c);
-        } while (c >= 0x20 && c <= 0x3F && sequence.size() < 32);
-      } else if (c == 'O') {
-        if (!reader_->ReadByte(&c)) return false;
+      Escape verdict;
+      while ((verdict = ClassifyEscape(sequence)) == Escape::kIncomplete) {
+        unsigned char c;
+        // A lone ESC at the end of input goes through; a cut-off sequence
+        // is dropped with the input's end.
+        if (!reader_->ReadByte(&c)) return sequence.size() == 1;
         sequence += static_cast<char>(c);
-      } else {
-        pending_ = sequence;
-        pending_at_ = 1;
-        return true;
       }
-      for (const char* known : kKnownSequences) {
-        if (sequence == known) {
-          pending_ = sequence;
-          pending_at_ = 1;
-          return true;
-        }
-      }
-      // Unknown: dropped whole.
+      if (verdict == Escape::kUnknown) continue;  // dropped whole
+      pending_ = std::move(sequence);
+      pending_at_ = 1;
+      return true;
     }
   }
 
@@ -354,36 +278,49 @@ class LineEditor : public AnswerSource {
     std::string list = "\n";
     for (const std::string* m : matches) list += *m + "  ";
     list += "\n";
-    std::fputs(list.c_str(), stdout);
-    std::fflush(stdout);
+    std::fputs(list.c_str(), self->out_);
+    std::fflush(self->out_);
     return CC_REDISPLAY;
   }
 
   InputReader* reader_;
+  FoundModes found_;
+  FILE* in_;   // owned; editline takes the terminal's modes through it
+  FILE* out_;  // owned; where editline draws
   EditLine* el_ = nullptr;
   History* history_ = nullptr;
   std::string prompt_;
   const Suggestions* suggestions_ = nullptr;
   std::function<void()> when_waiting_;
-  std::string pending_;  // a known escape sequence being handed over
+  std::string pending_;  // an escape sequence being handed over
   size_t pending_at_ = 0;
 };
 
+// A stream of its own over a copy of `fd`, or nullptr.
+FILE* OpenStream(int fd, const char* mode) {
+  int copy = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  if (copy < 0) return nullptr;
+  FILE* stream = fdopen(copy, mode);
+  if (stream == nullptr) close(copy);
+  return stream;
+}
+
 }  // namespace
 
-std::unique_ptr<AnswerSource> OpenLineEditor(InputReader* reader) {
-  if (isatty(STDIN_FILENO) != 1 || isatty(STDOUT_FILENO) != 1) return nullptr;
+std::unique_ptr<AnswerSource> OpenLineEditor(InputReader* reader, int out_fd) {
+  int in_fd = reader->fd();
+  if (isatty(in_fd) != 1 || isatty(out_fd) != 1) return nullptr;
   const char* term = getenv("TERM");
   if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) {
     return nullptr;
   }
-  if (tcgetattr(STDIN_FILENO, &g_found_modes) != 0) return nullptr;
+  struct termios modes;
+  if (tcgetattr(in_fd, &modes) != 0) return nullptr;
   if (!UseUtf8Characters()) return nullptr;
-  auto editor = std::make_unique<LineEditor>(reader);
+  auto editor = std::make_unique<LineEditor>(
+      reader, modes, OpenStream(in_fd, "r"), OpenStream(out_fd, "w"));
   if (!editor->Init()) return nullptr;
   return editor;
 }
 
 }  // namespace gitmsg
-
-#endif  // GIT_MSG_LINE_EDITING

@@ -11,17 +11,19 @@
 
 namespace gitmsg {
 
-// Returns an editor for answers typed at the terminal on descriptors 0 and 1,
-// reading its bytes through `reader` (which must outlive it), or nullptr when
-// editing is not to be used: standard input or output is not a terminal,
-// TERM is unset, empty or "dumb", no UTF-8 locale exists, or the program was
-// built without editline. It sets LC_CTYPE, and only that, to a UTF-8 locale
-// (C.UTF-8, else the user's own if it is UTF-8, else en_US.UTF-8).
+// Returns an editor for answers typed at the terminal that `reader` reads
+// (which must outlive it) and that `out_fd` writes to, or nullptr when
+// editing is not to be used: either is not a terminal, TERM is unset, empty
+// or "dumb", no UTF-8 locale exists, or the program was built without
+// editline (line_editor_none.cc). It sets LC_CTYPE, and only that, to a
+// UTF-8 locale (C.UTF-8, else the user's own if it is UTF-8, else
+// en_US.UTF-8).
 //
 // The terminal's modes are put back as they were found after every answer,
 // when the editor is destroyed, and before a signal ends the program while
 // an answer is being typed. Ctrl-Z suspends; the line comes back on `fg`.
-std::unique_ptr<AnswerSource> OpenLineEditor(InputReader* reader);
+// Only the keys in keys.h act; other escape sequences are dropped.
+std::unique_ptr<AnswerSource> OpenLineEditor(InputReader* reader, int out_fd);
 
 }  // namespace gitmsg
 

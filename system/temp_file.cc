@@ -1,6 +1,5 @@
-#include "committing/temp_file.h"
+#include "system/temp_file.h"
 
-#include <assert.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -13,14 +12,19 @@
 #include <cstring>
 #include <random>
 
-#include "committing/fatal_signals.h"
-#include "committing/posix_error.h"
+#include "common/check.h"
+#include "system/posix_error.h"
 
 namespace gitmsg {
 namespace {
 
 constexpr char kNamePrefix[] = "git_commit_";
 constexpr int kMaxCreateTries = 100;
+// Runs in a signal handler: only unlink().
+void RemoveFile(int, const void* path) {
+  unlink(static_cast<const char*>(path));
+}
+
 uint32_t RandomNumber() {
   try {
     static std::random_device device;
@@ -45,26 +49,26 @@ std::string TempDirectory() {
 
 TempFile::~TempFile() {
   if (!fd_.valid()) return;
-  FatalSignalsBlocked block;
+  SignalsBlocked block;
   fd_.Close();
   unlink(path_.c_str());
-  UnregisterFileToDelete();
+  removal_.Unregister();
 }
 
 Status TempFile::Create(std::string_view dir, int mode) {
-  assert(!fd_.valid() && "Create called twice");
+  GIT_MSG_CHECK(!fd_.valid(), "TempFile::Create called twice");
   std::string prefix(dir);
   if (prefix.empty() || prefix.back() != '/') prefix += '/';
   prefix += kNamePrefix;
   for (int tries = 0;; ++tries) {
     std::string path = prefix + std::to_string(RandomNumber());
-    FatalSignalsBlocked block;
+    SignalsBlocked block;
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
                   static_cast<mode_t>(mode));
     if (fd >= 0) {
       fd_ = Fd(fd);
       path_ = std::move(path);
-      RegisterFileToDelete(path_);
+      removal_.Register(RemoveFile, path_.c_str());
       return Status::OK();
     }
     int err = errno;
@@ -88,13 +92,13 @@ Status TempFile::WriteAll(std::string_view data) {
 }
 
 Status TempFile::RenameTo(const std::string& target) {
-  FatalSignalsBlocked block;
+  SignalsBlocked block;
   if (rename(path_.c_str(), target.c_str()) != 0) {
     return PathError("rename", target, errno);
   }
   fd_.Close();
+  removal_.Unregister();
   path_.clear();
-  UnregisterFileToDelete();
   return Status::OK();
 }
 

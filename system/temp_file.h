@@ -1,12 +1,14 @@
-// The private file that carries the message to git.
-#ifndef GIT_MSG_COMMITTING_TEMP_FILE_H_
-#define GIT_MSG_COMMITTING_TEMP_FILE_H_
+// A new private file in a given directory, removed when its owner goes and
+// before a signal ends the program.
+#ifndef GIT_MSG_SYSTEM_TEMP_FILE_H_
+#define GIT_MSG_SYSTEM_TEMP_FILE_H_
 
 #include <string>
 #include <string_view>
 
-#include "committing/fd.h"
 #include "common/status.h"
+#include "system/fd.h"
+#include "system/signals.h"
 
 namespace gitmsg {
 
@@ -17,8 +19,7 @@ std::string TempDirectory();
 // longer than this object: the destructor closes and then deletes it.
 //
 // While the file exists, a signal that ends the process deletes it first
-// (see fatal_signals.h); only the process that made the file deletes it. At
-// most one TempFile exists at a time.
+// (see signals.h); only the process that made the file deletes it.
 class TempFile {
  public:
   TempFile() = default;
@@ -45,10 +46,11 @@ class TempFile {
   const std::string& path() const { return path_; }
 
  private:
-  Fd fd_;  // none when there is no file
-  std::string path_;
+  Fd fd_;                  // none when there is no file
+  std::string path_;       // empty when there is no file
+  SignalCleanup removal_;  // registered while the file exists
 };
 
 }  // namespace gitmsg
 
-#endif  // GIT_MSG_COMMITTING_TEMP_FILE_H_
+#endif  // GIT_MSG_SYSTEM_TEMP_FILE_H_

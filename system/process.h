@@ -1,6 +1,6 @@
 // Running a program found through PATH and collecting what it prints.
-#ifndef GIT_MSG_COMMITTING_SUBPROCESS_H_
-#define GIT_MSG_COMMITTING_SUBPROCESS_H_
+#ifndef GIT_MSG_SYSTEM_PROCESS_H_
+#define GIT_MSG_SYSTEM_PROCESS_H_
 
 #include <sys/types.h>
 
@@ -9,8 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "committing/fd.h"
 #include "common/status.h"
+#include "system/fd.h"
+#include "system/signals.h"
 
 namespace gitmsg {
 
@@ -37,8 +38,9 @@ using OutputSink = std::function<void(std::string_view)>;
 // empty signal mask and default dispositions, but for signals the caller of
 // this program had ignored.
 //
-// A Process that is destroyed before Finish returned kills its child and
-// reaps it.
+// From its start until it is reaped, a signal that ends this program is
+// passed on to the child first (see signals.h). A Process that is destroyed
+// before Finish returned kills its child and reaps it.
 class Process {
  public:
   Process() = default;
@@ -49,9 +51,8 @@ class Process {
   // Passes the child's output to `sink` as it arrives, until the child has
   // exited; what is still in the pipe then is passed on too, but a process
   // the child left behind holding the pipe is not waited for. Waits without
-  // a time limit, ignoring SIGINT and SIGQUIT meanwhile so that Ctrl-C ends
-  // only the child; a signal that ends this program meanwhile is passed on
-  // to the child first (see fatal_signals.h).
+  // a time limit. Whether Ctrl-C meanwhile ends only the child is the
+  // caller's choice (an IgnoredSignals scope around the call).
   //
   // Returns ok once the child has run to its end, with its exit status in
   // *exit_status. Returns an error if it was ended by a signal (SignalText)
@@ -64,8 +65,11 @@ class Process {
  private:
   friend Status StartProcess(std::string_view, const std::vector<std::string>&,
                              Process*);
-  pid_t pid_ = -1;  // -1 when there is no child to wait for
-  Fd out_;          // the read end of the child's output pipe
+  // Forgets the child, once it is reaped.
+  void Reaped();
+  pid_t pid_ = -1;            // -1 when there is no child to wait for
+  Fd out_;                    // the read end of the child's output pipe
+  SignalCleanup passing_on_;  // registered while pid_ > 0
 };
 
 // Starts a child as described above, into *process. The error reads
@@ -80,4 +84,4 @@ Status RunProcess(std::string_view program,
 
 }  // namespace gitmsg
 
-#endif  // GIT_MSG_COMMITTING_SUBPROCESS_H_
+#endif  // GIT_MSG_SYSTEM_PROCESS_H_

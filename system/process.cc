@@ -1,5 +1,7 @@
 // POSIX process handling: posix_spawn, one pipe and waitpid. Everything here
 // is also on NetBSD.
+#include "system/process.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -12,11 +14,11 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <optional>
 #include <utility>
 
-#include "committing/fatal_signals.h"
-#include "committing/posix_error.h"
-#include "committing/subprocess.h"
+#include "system/posix_error.h"
+#include "system/signals.h"
 
 extern char** environ;
 
@@ -34,34 +36,6 @@ bool IsExecutableFile(const std::string& path) {
   if (stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
   return access(path.c_str(), X_OK) == 0;
 }
-
-// Ignores SIGINT and SIGQUIT for its lifetime, as a shell does while it waits
-// for a foreground job: the terminal's Ctrl-C then ends the child, and this
-// process lives on to clean up and report.
-class InterruptsIgnored {
- public:
-  InterruptsIgnored() {
-    struct sigaction ignore;
-    std::memset(&ignore, 0, sizeof ignore);
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    for (size_t i = 0; i < 2; ++i) {
-      saved_[i] = sigaction(kSignals[i], &ignore, &previous_[i]) == 0;
-    }
-  }
-  ~InterruptsIgnored() {
-    for (size_t i = 0; i < 2; ++i) {
-      if (saved_[i]) sigaction(kSignals[i], &previous_[i], nullptr);
-    }
-  }
-  InterruptsIgnored(const InterruptsIgnored&) = delete;
-  InterruptsIgnored& operator=(const InterruptsIgnored&) = delete;
-
- private:
-  static constexpr int kSignals[2] = {SIGINT, SIGQUIT};
-  struct sigaction previous_[2];
-  bool saved_[2];
-};
 
 // Spawns `path` with stdin on /dev/null and stdout and stderr on `out_fd`.
 // Returns 0 and sets *pid, or returns the errno value of the failure.
@@ -94,17 +68,6 @@ int Spawn(const std::string& path, char* const argv[], int out_fd,
   return rc;
 }
 
-// Sets SIGCHLD to its default action if the caller left it ignored: an
-// ignored SIGCHLD makes the system reap children itself, and waitpid would
-// then fail.
-void StopIgnoringChildren() {
-  struct sigaction current;
-  if (sigaction(SIGCHLD, nullptr, &current) == 0 &&
-      current.sa_handler == SIG_IGN) {
-    signal(SIGCHLD, SIG_DFL);
-  }
-}
-
 // The write end of the pipe that wakes Finish's poll when a child exits.
 volatile sig_atomic_t g_wake_fd = -1;
 
@@ -131,12 +94,8 @@ class ChildExitAlarm {
       fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     }
     g_wake_fd = write_.get();
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = WakeOnChildExit;
-    action.sa_flags = SA_RESTART | SA_NOCLDSTOP;
-    sigemptyset(&action.sa_mask);
-    installed_ = sigaction(SIGCHLD, &action, &previous_) == 0;
+    handled_.emplace(SIGCHLD, WakeOnChildExit, SA_RESTART | SA_NOCLDSTOP,
+                     /*even_if_ignored=*/true);
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGCHLD);
@@ -145,7 +104,7 @@ class ChildExitAlarm {
   ~ChildExitAlarm() {
     if (!read_.valid()) return;
     sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
-    if (installed_) sigaction(SIGCHLD, &previous_, nullptr);
+    handled_.reset();
     g_wake_fd = -1;
   }
   ChildExitAlarm(const ChildExitAlarm&) = delete;
@@ -161,25 +120,15 @@ class ChildExitAlarm {
 
  private:
   Fd read_, write_;
-  bool installed_ = false;
-  struct sigaction previous_;
+  std::optional<SignalHandled> handled_;
   sigset_t old_mask_;
 };
 
-// Registers `pid` with the fatal-signal handler for its lifetime.
-class ChildSignalled {
- public:
-  explicit ChildSignalled(pid_t pid) {
-    FatalSignalsBlocked block;
-    RegisterChildToSignal(pid);
-  }
-  ~ChildSignalled() {
-    FatalSignalsBlocked block;
-    RegisterChildToSignal(0);
-  }
-  ChildSignalled(const ChildSignalled&) = delete;
-  ChildSignalled& operator=(const ChildSignalled&) = delete;
-};
+// Runs in a signal handler: passes the signal on to the child.
+void PassOnToChild(int sig, const void* pid) {
+  pid_t child = *static_cast<const volatile pid_t*>(pid);
+  if (child > 0) kill(child, sig);
+}
 
 constexpr size_t kChunk = 64 * 1024;
 // After the child has exited, at most this much more is taken from the pipe:
@@ -267,7 +216,14 @@ Process::~Process() {
     kill(pid_, SIGKILL);
     while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
     }
+    Reaped();
   }
+}
+
+void Process::Reaped() {
+  SignalsBlocked block;
+  pid_ = -1;
+  passing_on_.Unregister();
 }
 
 Status StartProcess(std::string_view program,
@@ -291,30 +247,26 @@ Status StartProcess(std::string_view program,
   fcntl(fds[1], F_SETFD, FD_CLOEXEC);
 
   StopIgnoringChildren();
-  // The child gets back the dispositions this program was started with in
-  // mind: default, unless the caller had chosen to ignore the signal.
+  // The child starts with the dispositions this program was started with:
+  // default, unless the caller had chosen to ignore the signal.
   sigset_t reset_in_child;
-  sigemptyset(&reset_in_child);
-  for (int sig : {SIGINT, SIGQUIT, SIGCHLD}) {
-    struct sigaction current;
-    if (sigaction(sig, nullptr, &current) == 0 &&
-        current.sa_handler != SIG_IGN) {
-      sigaddset(&reset_in_child, sig);
-    }
-  }
+  SignalsToDefaultInChild(&reset_in_child);
   pid_t pid;
-  int rc = Spawn(path, argv.data(), write_end.get(), &reset_in_child, &pid);
+  {
+    // Started and registered as one step: no signal can come between.
+    SignalsBlocked block;
+    int rc = Spawn(path, argv.data(), write_end.get(), &reset_in_child, &pid);
+    if (rc != 0) return Status::Error(ExecError(program, ErrorReason(rc)));
+    process->pid_ = pid;
+    process->passing_on_.Register(PassOnToChild, &process->pid_);
+  }
   write_end.Close();  // the child's now; end of file comes when it is done
-  if (rc != 0) return Status::Error(ExecError(program, ErrorReason(rc)));
-  process->pid_ = pid;
   process->out_ = std::move(read_end);
   return Status::OK();
 }
 
 Status Process::Finish(const OutputSink& sink, int* exit_status) {
   if (pid_ <= 0) return Status::Error("wait: no child processes");
-  InterruptsIgnored interrupts_ignored;
-  ChildSignalled signalled(pid_);
   ChildExitAlarm alarm;
 
   // Read while the child lives; the run is over when it has exited, not when
@@ -350,11 +302,11 @@ Status Process::Finish(const OutputSink& sink, int* exit_status) {
     if (reaped == pid_) {
       exited = true;
     } else if (errno != EINTR) {
-      pid_ = -1;
+      Reaped();
       return Status::Error("wait: " + ErrorReason(errno));
     }
   }
-  pid_ = -1;
+  Reaped();
   if (WIFSIGNALED(status)) return Status::Error(SignalText(WTERMSIG(status)));
   *exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
   return Status::OK();

@@ -1,6 +1,6 @@
 // Turns errno values into the texts the user is shown.
-#ifndef GIT_MSG_COMMITTING_POSIX_ERROR_H_
-#define GIT_MSG_COMMITTING_POSIX_ERROR_H_
+#ifndef GIT_MSG_SYSTEM_POSIX_ERROR_H_
+#define GIT_MSG_SYSTEM_POSIX_ERROR_H_
 
 #include <string>
 #include <string_view>
@@ -19,4 +19,4 @@ Status PathError(std::string_view op, std::string_view path, int err);
 
 }  // namespace gitmsg
 
-#endif  // GIT_MSG_COMMITTING_POSIX_ERROR_H_
+#endif  // GIT_MSG_SYSTEM_POSIX_ERROR_H_

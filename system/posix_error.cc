@@ -1,4 +1,4 @@
-#include "committing/posix_error.h"
+#include "system/posix_error.h"
 
 #include <cstring>
 

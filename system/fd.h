@@ -1,6 +1,6 @@
 // An owned file descriptor: closed when its owner goes, on every path.
-#ifndef GIT_MSG_COMMITTING_FD_H_
-#define GIT_MSG_COMMITTING_FD_H_
+#ifndef GIT_MSG_SYSTEM_FD_H_
+#define GIT_MSG_SYSTEM_FD_H_
 
 #include <unistd.h>
 
@@ -42,4 +42,4 @@ class Fd {
 
 }  // namespace gitmsg
 
-#endif  // GIT_MSG_COMMITTING_FD_H_
+#endif  // GIT_MSG_SYSTEM_FD_H_

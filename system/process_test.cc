@@ -1,4 +1,4 @@
-#include "committing/subprocess.h"
+#include "system/process.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

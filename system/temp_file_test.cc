@@ -1,4 +1,4 @@
-#include "committing/temp_file.h"
+#include "system/temp_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,0 +1,36 @@
+// Read-only git queries whose answers the program uses (the history, where
+// the repository keeps things): git started, then its output collected,
+// bounded in size.
+#ifndef GIT_MSG_COMMITTING_GIT_QUERY_H_
+#define GIT_MSG_COMMITTING_GIT_QUERY_H_
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "system/process.h"
+
+namespace gitmsg {
+
+class GitQuery {
+ public:
+  // Starts `git <args>`. A git that cannot be started only means no answer.
+  void Start(const std::vector<std::string>& args);
+
+  // Waits for git and returns the first `max_bytes` of its output (the rest
+  // is read and dropped) when it exited with status 0; nullopt when it was
+  // not started, failed, or was ended by a signal.
+  std::optional<std::string> Collect(size_t max_bytes);
+
+ private:
+  Process git_;
+};
+
+// Start and Collect in one.
+std::optional<std::string> RunGitQuery(const std::vector<std::string>& args,
+                                       size_t max_bytes);
+
+}  // namespace gitmsg
+
+#endif  // GIT_MSG_COMMITTING_GIT_QUERY_H_
