@@ -10,10 +10,10 @@ set -euo pipefail
 suite=$1 cache=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-# The mirror this machine uses, for the other suite too.
-mirror=$(grep -h -o -m1 -E 'https?://[^ ]*debian/?' \
-  /etc/apt/sources.list.d/debian.sources /etc/apt/sources.list 2>/dev/null |
-  head -n 1)
+# The mirror this machine's apt uses (deb822 or one-line form), for the
+# other suite too.
+mirror=$(cat /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null |
+  sed -n -E 's,^(URIs:|deb) +(https?://[^ ]*/debian)/?( .*)?$,\2,p' | head -n 1)
 mirror=${mirror:-http://deb.debian.org/debian}
 mkdir -p "$cache"
 if [ ! -s "$cache/$suite.tar" ]; then
