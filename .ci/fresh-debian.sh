@@ -13,7 +13,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # The mirror this machine's apt uses (deb822 or one-line form), for the
 # other suite too.
 mirror=$(cat /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null |
-  sed -n -E 's,^(URIs:|deb) +(https?://[^ ]*/debian)/?( .*)?$,\2,p' | head -n 1)
+  sed -n -E 's,^(URIs:|deb) +(https?://[^ ]*/debian)/?( .*)?$,\2,p' | head -n 1) || true
 mirror=${mirror:-http://deb.debian.org/debian}
 mkdir -p "$cache"
 if [ ! -s "$cache/$suite.tar" ]; then
