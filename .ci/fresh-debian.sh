@@ -42,11 +42,11 @@ test=$(readme_command test)
 [ -n "$install" ] && [ -n "$test" ] || { echo "README commands not found"; exit 1; }
 test=${test/-DBUILD_TESTING=ON/-DBUILD_TESTING=ON ${EXTRA_CMAKE:-}}
 
-chroot "$tree" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
+chroot "$tree" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
   TERM=dumb LANG=C.UTF-8 /bin/sh -euc "
     cd /src/git-msg
     echo '--- install: $install'
-    $install >/tmp/install.log 2>&1 || { tail -n 40 /tmp/install.log; exit 1; }
+    ( $install ) >/tmp/install.log 2>&1 || { tail -n 40 /tmp/install.log; exit 1; }
     git msg -author
     rm -rf build
     echo '--- test: $test'

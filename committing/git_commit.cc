@@ -55,11 +55,13 @@ void KeepMessage(std::string_view message) {
 
 std::vector<std::string> GitCommitArgs(const GitCommitRequest& request,
                                        const std::string& message_path) {
-  std::vector<std::string> args = {"commit"};
-  if (request.amend) args.push_back("--amend");
-  if (request.sign) args.push_back("-S");
-  args.push_back("-F");
-  args.push_back(message_path);
+  std::vector<std::string> args;
+  args.reserve(5);
+  args.emplace_back("commit");
+  if (request.amend) args.emplace_back("--amend");
+  if (request.sign) args.emplace_back("-S");
+  args.emplace_back("-F");
+  args.emplace_back(message_path);
   return args;
 }
 
