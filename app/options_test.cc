@@ -5,16 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/screen_text.h"
+
 namespace gitmsg {
 namespace {
 
-const std::string kUsage =
-    "Usage of ./git-msg:\n"
-    "  -S\t对commit进行签名\n"
-    "  -amend\n"
-    "    \t覆盖上次提交信息\n"
-    "  -author\n"
-    "    \t关于本软件开发者\n";
+const std::string kUsage = gitmsg_test::UsageText("./git-msg");
 
 ParseResult Parse(const std::vector<std::string>& words) {
   std::vector<std::string_view> args(words.begin(), words.end());

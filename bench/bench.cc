@@ -21,8 +21,11 @@
 #include <utility>
 #include <vector>
 
+#include "tests/pty.h"
+
 namespace {
 
+using gitmsg_test::CStrings;
 using Clock = std::chrono::steady_clock;
 
 struct Sample {
@@ -41,15 +44,6 @@ void WriteFile(const std::string& path, const std::string& content,
                mode_t mode = 0644) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
   chmod(path.c_str(), mode);
-}
-
-std::vector<char*> CStrings(const std::vector<std::string>& strings) {
-  std::vector<char*> pointers;
-  for (const std::string& s : strings) {
-    pointers.push_back(const_cast<char*>(s.c_str()));
-  }
-  pointers.push_back(nullptr);
-  return pointers;
 }
 
 void Sh(const std::string& command) {
@@ -87,97 +81,38 @@ Sample Run(const std::vector<std::string>& argv,
   return s;
 }
 
-// A program on a fresh pseudo-terminal, typed at.
-class Pty {
+// A program on a fresh pseudo-terminal, typed at (tests/pty.h); the bench
+// stops at the first thing that goes wrong.
+class Pty : public gitmsg_test::Pty {
  public:
   Pty(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-      const std::string& cwd) {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    grantpt(master_);
-    unlockpt(master_);
-    std::string slave = ptsname(master_);
-    std::vector<char*> args = CStrings(argv), envp = CStrings(env);
-    pid_ = fork();
-    if (pid_ == 0) {
-      setsid();
-      int fd = open(slave.c_str(), O_RDWR);
-      dup2(fd, 0);
-      dup2(fd, 1);
-      dup2(fd, 2);
-      if (chdir(cwd.c_str()) != 0) _exit(126);
-      execve(args[0], args.data(), envp.data());
-      _exit(127);
-    }
-  }
-  ~Pty() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    close(master_);
+      const std::string& cwd)
+      : gitmsg_test::Pty(argv, env, cwd, Settings()) {
+    if (!ok()) Die("could not start " + argv[0] + " on a pseudo-terminal");
   }
 
-  // Reads the screen until `text` is on it after what was seen before.
   void WaitFor(const std::string& text) {
-    for (;;) {
-      size_t at = screen_.find(text, seen_);
-      if (at != std::string::npos) {
-        seen_ = at + text.size();
-        return;
-      }
-      pollfd pfd = {master_, POLLIN, 0};
-      if (poll(&pfd, 1, 10000) <= 0) Die("waited in vain for " + text);
-      char buf[4096];
-      ssize_t n = read(master_, buf, sizeof buf);
-      if (n <= 0) Die("waited in vain for " + text);
-      screen_.append(buf, static_cast<size_t>(n));
-    }
+    if (!gitmsg_test::Pty::WaitFor(text)) Die("waited in vain for " + text);
   }
-
-  // Waits until the program reads keys one by one, as a line editor does.
   void WaitForRawMode() {
-    for (int i = 0; i < 10000; ++i) {
-      struct termios modes;
-      if (tcgetattr(master_, &modes) == 0 && (modes.c_lflag & ICANON) == 0) {
-        return;
-      }
-      usleep(100);
+    if (!gitmsg_test::Pty::WaitForRawMode()) {
+      Die("the terminal never left line mode");
     }
-    Die("the terminal never left line mode");
   }
-
   void Type(const std::string& keys) {
-    if (write(master_, keys.data(), keys.size()) !=
-        static_cast<ssize_t>(keys.size())) {
-      Die("write to the terminal");
-    }
+    if (!gitmsg_test::Pty::Type(keys)) Die("write to the terminal");
   }
 
   // Waits for the program to end; returns its peak resident memory.
   long Finish() {
     int status = 0;
     struct rusage usage;
-    for (;;) {
-      char buf[4096];
-      pollfd pfd = {master_, POLLIN, 0};
-      if (poll(&pfd, 1, 10) > 0 && read(master_, buf, sizeof buf) <= 0) {
-        usleep(1000);
-      }
-      pid_t done = wait4(pid_, &status, WNOHANG, &usage);
-      if (done == pid_) break;
-    }
-    pid_ = -1;
+    if (!Wait(30, &status, &usage)) Die("still running at a terminal");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       Die("non-zero exit at a terminal");
     }
     return usage.ru_maxrss;
   }
-
- private:
-  int master_ = -1;
-  pid_t pid_ = -1;
-  std::string screen_;
-  size_t seen_ = 0;
 };
 
 // Starts `program` on a fresh pseudo-terminal and returns the milliseconds

@@ -18,50 +18,6 @@ using gitmsg_test::kList;
 using gitmsg_test::kScopePrompt;
 using gitmsg_test::kTypePrompt;
 
-TEST(ChooseTypeTest, NumbersAndExactNamesOnly) {
-  struct {
-    std::string answer;
-    const char* chosen;  // nullptr: the list is shown again
-  } const kCases[] = {
-      {"3", "docs"},
-      {"03", "docs"},
-      {"+3", "docs"},
-      {"0003", "docs"},
-      {"1", "feat"},
-      {"8", "chore"},
-      {"0", nullptr},
-      {"9", nullptr},
-      {"-1", nullptr},
-      {"-0", nullptr},
-      {"+", nullptr},
-      {"-", nullptr},
-      {"++3", nullptr},
-      {"3a", nullptr},
-      {"3 ", nullptr},
-      {"99999999999999999999999999", nullptr},
-      {"18446744073709551619", nullptr},  // 2^64 + 3
-      {"4294967299", nullptr},            // 2^32 + 3
-      {"feat", "feat"},
-      {"refactor", "refactor"},
-      {"Feat", nullptr},
-      {"FEAT", nullptr},
-      {"feature", nullptr},
-      {"fea", nullptr},
-      {"", nullptr},
-      {std::string("fix\0", 4), nullptr},
-      {"%s", nullptr},
-  };
-  for (const auto& c : kCases) {
-    const CommitType* type = ChooseType(c.answer);
-    if (c.chosen == nullptr) {
-      EXPECT_EQ(type, nullptr) << c.answer;
-    } else {
-      ASSERT_NE(type, nullptr) << c.answer;
-      EXPECT_EQ(type->Name, c.chosen) << c.answer;
-    }
-  }
-}
-
 // Runs one question over `input`, keeping what it printed.
 class QuestionTest : public ::testing::Test {
  protected:

@@ -48,9 +48,8 @@ class EditingTest : public ScratchTest {
                              kBodyPrompt, kBreakingPrompt, kClosesPrompt};
     for (size_t i = 0; i < answers.size(); ++i) {
       ASSERT_TRUE(term.WaitFor(PromptEnd(prompts[i]))) << term.screen();
-      for (int tries = 0; editing && tries < 2000; ++tries) {
-        if ((term.Modes().c_lflag & ICANON) == 0) break;
-        usleep(1000);
+      if (editing) {
+        ASSERT_TRUE(term.WaitForRawMode()) << term.screen();
       }
       term.Type(answers[i]);
     }
@@ -200,7 +199,8 @@ TEST_F(EditingTest, EveryWayOutLeavesTheTerminalAsItWas) {
     struct termios before = term.Modes();
     Answer(term, {"1\r", c.keys});
     if (c.signal != 0) {
-      usleep(200000);
+      // The signal comes once the editor holds the typed keys.
+      ASSERT_TRUE(term.WaitFor(c.keys)) << c.name << "\n" << term.screen();
       kill(term.pid(), c.signal);
     }
     int status = term.Wait();
@@ -229,10 +229,7 @@ TEST_F(EditingTest, CtrlZSuspendsAndFgBringsTheLineBack) {
   ASSERT_TRUE(term.WaitFor(Terminal::kStoppedMark)) << term.screen();
   EXPECT_TRUE(SameModes(before, term.Modes()));
   term.Type("fg\r");
-  for (int tries = 0; tries < 2000; ++tries) {  // the editor is back
-    if ((term.Modes().c_lflag & ICANON) == 0) break;
-    usleep(1000);
-  }
+  ASSERT_TRUE(term.WaitForRawMode()) << "the editor is not back";
   term.Type("at\r");
   ASSERT_TRUE(term.WaitFor(PromptEnd(kScopePrompt))) << term.screen();
   term.Type("z\rs\r\r\r\r");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "pty.h"
 #include "scratch_dir.h"
 #include "screen_text.h"
 
@@ -29,9 +30,6 @@ std::string QuestionsTranscript();
 // GIT_MSG_BINARY or the program this test was built with.
 std::vector<std::string> GitMsgCommand();
 
-// A NULL-ended array of pointers into `strings`, for execve; valid while
-// `strings` lives unchanged.
-std::vector<char*> CStrings(const std::vector<std::string>& strings);
 
 // Reads a whole file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);

@@ -30,6 +30,19 @@ class RealGitTest : public ScratchTest {
     }
     return false;
   }
+  // Waits up to ten seconds for process `pid` to be gone (or a zombie).
+  static bool Gone(pid_t pid) {
+    for (int i = 0; i < 400; ++i) {
+      if (kill(pid, 0) != 0) return true;
+      std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+      size_t end = stat.rfind(')');
+      if (end != std::string::npos && stat.compare(end, 3, ") Z") == 0) {
+        return true;
+      }
+      usleep(25000);
+    }
+    return false;
+  }
   int CommitCount() { return std::stoi(Sh("git rev-list --all --count")); }
 };
 
@@ -112,8 +125,10 @@ TEST_F(RealGitTest, WorksWithAnIgnoredChildSignal) {
 TEST_F(RealGitTest, TerminatedWhileAHookRunsNoCommitAppearsLater) {
   std::string started = root_ + "/hook_started";
   std::string finished = root_ + "/hook_finished";
-  Hook("commit-msg",
-       "touch '" + started + "'; sleep 2; touch '" + finished + "'");
+  std::string git_pid = root_ + "/git_pid";
+  // The hook's parent is git.
+  Hook("commit-msg", "echo $PPID > '" + git_pid + "'; touch '" + started +
+                         "'; sleep 2; touch '" + finished + "'");
   while_running_ = [&](pid_t pid) {
     if (access(started.c_str(), F_OK) != 0) return false;
     kill(pid, SIGTERM);
@@ -122,8 +137,10 @@ TEST_F(RealGitTest, TerminatedWhileAHookRunsNoCommitAppearsLater) {
   RunResult r = Run({}, kAnswers);
   EXPECT_EQ(r.signal, SIGTERM);
   EXPECT_TRUE(MessageFiles(tmp_).empty());
-  // Give a git left running the time to finish its commit.
-  usleep(3000000);
+  // A git left running would commit once the hook is done: wait for the
+  // hook to finish and for git to be gone, then look.
+  ASSERT_TRUE(Appears(finished));
+  ASSERT_TRUE(Gone(std::stoi(ReadFile(git_pid))));
   EXPECT_EQ(CommitCount(), 0);
 }
 

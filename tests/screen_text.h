@@ -3,6 +3,8 @@
 #ifndef GIT_MSG_TESTS_SCREEN_TEXT_H_
 #define GIT_MSG_TESTS_SCREEN_TEXT_H_
 
+#include <string>
+
 namespace gitmsg_test {
 
 inline constexpr char kList[] =
@@ -23,6 +25,15 @@ inline constexpr char kBreakingPrompt[] =
     "对变动、变动的理由及迁移的方法进行描述(选填): ";
 inline constexpr char kClosesPrompt[] =
     "如果本次提交针对某个issue, 列出关闭的issues(选填): ";
+
+// The usage text, for the program started as `program`.
+inline std::string UsageText(const std::string& program) {
+  return "Usage of " + program +
+         ":\n"
+         "  -S\t对commit进行签名\n"
+         "  -amend\n    \t覆盖上次提交信息\n"
+         "  -author\n    \t关于本软件开发者\n";
+}
 
 }  // namespace gitmsg_test
 

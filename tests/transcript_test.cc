@@ -64,11 +64,7 @@ TEST_F(TranscriptTest, AuthorSetToFalseRunsTheCommitFlow) {
 }
 
 TEST_F(TranscriptTest, HelpAndOptionErrorsAskNothing) {
-  const std::string usage = "Usage of " + GitMsgCommand().back() +
-                            ":\n"
-                            "  -S\t对commit进行签名\n"
-                            "  -amend\n    \t覆盖上次提交信息\n"
-                            "  -author\n    \t关于本软件开发者\n";
+  const std::string usage = UsageText(GitMsgCommand().back());
   struct {
     std::vector<std::string> args;
     std::string err;
@@ -137,7 +133,9 @@ TEST_F(TranscriptTest, GitRefusingGivesItsOutputAndItsExitStatus) {
 
 TEST_F(TranscriptTest, AWordBeforeAnOptionEndsTheOptions) {
   Run({"now", "-amend"}, "1\nx\ny\n\n\n\n");
-  EXPECT_EQ(Reported("args").find("--amend"), std::string::npos);
+  ASSERT_TRUE(GitRan());
+  EXPECT_EQ(Reported("args").find("--amend"), std::string::npos)
+      << Reported("args");
 }
 
 }  // namespace
