@@ -4,8 +4,10 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -101,6 +103,152 @@ TEST(SignalTextTest, NamesCommonSignalsAndNumbersTheRest) {
   EXPECT_EQ(SignalText(SIGTERM), "signal: terminated");
   EXPECT_EQ(SignalText(SIGTRAP), "signal: trace/breakpoint trap");
   EXPECT_EQ(SignalText(SIGWINCH), "signal " + std::to_string(SIGWINCH));
+}
+
+// The runner, driven with sh -c one-liners: each case is independent.
+struct Ran {
+  Status status;
+  int exit_status = -1;
+  std::string output;
+};
+
+Ran RunSh(const std::string& script) {
+  Ran ran;
+  ran.status = RunProcess(
+      "sh", {"-c", script},
+      [&](std::string_view piece) { ran.output.append(piece); },
+      &ran.exit_status);
+  return ran;
+}
+
+// Runs `body` in a forked child and returns its exit status, or 128 + the
+// signal that ended it: for cases that change the process's signal state.
+template <typename Body>
+int InChild(Body body) {
+  pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool Alive(pid_t pid) { return kill(pid, 0) == 0; }
+
+TEST(ProcessTest, CollectsBothStreamsInOrderAndTheExitStatus) {
+  Ran ran = RunSh("echo a; echo b >&2; echo c; exit 7");
+  ASSERT_TRUE(ran.status.ok()) << ran.status.text();
+  EXPECT_EQ(ran.exit_status, 7);
+  EXPECT_EQ(ran.output, "a\nb\nc\n");
+}
+
+TEST(ProcessTest, StandardInputIsTheNullDevice) {
+  Ran ran = RunSh("cat; echo done");
+  ASSERT_TRUE(ran.status.ok());
+  EXPECT_EQ(ran.output, "done\n");
+}
+
+TEST(ProcessTest, OutputLargerThanThePipeBufferArrivesWhole) {
+  Ran ran = RunSh("head -c 3000000 /dev/zero");
+  ASSERT_TRUE(ran.status.ok());
+  EXPECT_EQ(ran.output, std::string(3000000, '\0'));
+}
+
+TEST(ProcessTest, EndsWhenTheChildEndsThoughAJobItLeftHoldsThePipe) {
+  auto start = std::chrono::steady_clock::now();
+  Ran ran = RunSh("sleep 30 & echo $!");
+  auto took = std::chrono::steady_clock::now() - start;
+  ASSERT_TRUE(ran.status.ok());
+  EXPECT_EQ(ran.exit_status, 0);
+  // Not a timing: the job holds the pipe for 30 s.
+  EXPECT_LT(took, std::chrono::seconds(20));
+  pid_t job = std::stoi(ran.output);
+  EXPECT_TRUE(Alive(job));
+  kill(job, SIGKILL);
+}
+
+TEST(ProcessTest, AChildEndedByASignalIsAnErrorNamingIt) {
+  Ran ran = RunSh("echo before; kill -TERM $$");
+  EXPECT_FALSE(ran.status.ok());
+  EXPECT_EQ(ran.status.text(), "signal: terminated");
+  EXPECT_EQ(ran.output, "before\n");
+}
+
+TEST(ProcessTest, WorksWithChildSignalsIgnoredByTheCaller) {
+  EXPECT_EQ(InChild([] {
+              signal(SIGCHLD, SIG_IGN);
+              Ran ran = RunSh("exit 5");
+              return ran.status.ok() ? ran.exit_status : 99;
+            }),
+            5);
+}
+
+TEST(ProcessTest, TheChildStartsWithTheCallersDispositions) {
+  // The caller ignores SIGHUP (as nohup does) and nothing else; SIGINT is
+  // ignored here while the child runs. The child has only SIGHUP ignored.
+  EXPECT_EQ(InChild([] {
+              signal(SIGHUP, SIG_IGN);
+              IgnoredSignals interrupts({SIGINT, SIGQUIT});
+              Ran hup = RunSh("kill -HUP $$; echo survived");
+              Ran intr = RunSh("kill -INT $$; echo survived");
+              bool hup_ignored = hup.status.ok() && hup.output == "survived\n";
+              bool int_default = intr.status.text() == "signal: interrupt";
+              return (hup_ignored ? 1 : 0) + (int_default ? 2 : 0);
+            }),
+            3);
+}
+
+TEST(ProcessTest, DestroyedBeforeItFinishedKillsAndReapsTheChild) {
+  gitmsg_test::ScratchDir scratch;
+  ASSERT_TRUE(scratch.Create("process_test"));
+  std::string pid_file = scratch.path() + "/pid";
+  pid_t pid = 0;
+  {
+    Process process;
+    ASSERT_TRUE(StartProcess("sh",
+                             {"-c", "echo $$ > '" + pid_file +
+                                        "'.new && mv '" + pid_file +
+                                        "'.new '" + pid_file +
+                                        "' && exec sleep 30"},
+                             &process)
+                    .ok());
+    for (int i = 0; i < 400 && access(pid_file.c_str(), F_OK) != 0; ++i) {
+      usleep(25000);
+    }
+    std::ifstream(pid_file) >> pid;
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(Alive(pid));
+  }
+  // Reaped, so not even a zombie is left.
+  EXPECT_FALSE(Alive(pid));
+}
+
+TEST(ProcessTest, ASignalThatEndsTheProgramIsPassedToTheChildFirst) {
+  gitmsg_test::ScratchDir scratch;
+  ASSERT_TRUE(scratch.Create("process_test"));
+  std::string note = scratch.path() + "/child_got";
+  // The child notes the signal it gets; the program dies of the same one.
+  std::string ready = scratch.path() + "/ready";
+  int ended_by = InChild([&] {
+    Process process;
+    if (!StartProcess("sh",
+                      {"-c", "trap 'echo TERM > \"" + note +
+                                 "\"; exit 0' TERM; touch '" + ready +
+                                 "'; while :; do sleep 0.05; done"},
+                      &process)
+             .ok()) {
+      return 99;
+    }
+    for (int i = 0; i < 400 && access(ready.c_str(), F_OK) != 0; ++i) {
+      usleep(25000);
+    }
+    raise(SIGTERM);
+    return 98;
+  });
+  EXPECT_EQ(ended_by, 128 + SIGTERM);
+  for (int i = 0; i < 400 && access(note.c_str(), F_OK) != 0; ++i) {
+    usleep(25000);
+  }
+  EXPECT_EQ(access(note.c_str(), F_OK), 0) << "the child never got SIGTERM";
 }
 
 }  // namespace

@@ -26,6 +26,17 @@ class TerminalTest : public FakeGitTest {
   }
 };
 
+// The helper every terminal test relies on: a wait that runs out is a
+// failure, never a clean exit, and ends the program.
+TEST(PtyTest, AWaitThatRunsOutSaysSoAndEndsTheProgram) {
+  Pty pty({"/bin/sleep", "30"}, {}, "/", Pty::Settings());
+  ASSERT_TRUE(pty.ok());
+  EXPECT_FALSE(pty.WaitFor("never shown", 1));
+  int status = 0;
+  EXPECT_FALSE(pty.Wait(1, &status));
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+}
+
 TEST_F(TerminalTest, EachPromptIsOnScreenBeforeTheProgramWaitsForInput) {
   Terminal term(EnvStrings(), repo_);
   ASSERT_TRUE(
