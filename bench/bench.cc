@@ -152,7 +152,10 @@ int main(int argc, char** argv) {
         "[<editline prompt>]");
   }
   const std::string git_msg = argv[1], prompt_program = argv[2], noop = argv[3];
+  // Given for a git-msg built with editline; the line editor's figures are
+  // taken only then.
   const std::string editline_prompt = argc == 5 ? argv[4] : "";
+  const bool editing = !editline_prompt.empty();
   char tmpl[] = "/tmp/git_msg_bench_XXXXXX";
   if (mkdtemp(tmpl) == nullptr) Die("mkdtemp");
   g_scratch = tmpl;
@@ -232,9 +235,9 @@ int main(int argc, char** argv) {
     return std::make_pair(a, b);
   };
   first_prompt(trivial_env, "time to first prompt (pty) vs trivial C++");
-  {
+  if (editing) {
     auto [a, b] = first_prompt(editor_env, "  the same with the line editor");
-    if (!editline_prompt.empty()) {  // where the difference goes
+    {  // where the difference goes
       std::vector<double> bare;
       for (int i = 0; i < 41; ++i) {
         bare.push_back(
@@ -259,7 +262,7 @@ int main(int argc, char** argv) {
         Fmt("%.0f KiB vs %.0f KiB", a, b), a / b, "<= 1.5", a / b <= 1.5);
   }
   // 3b. The same at a terminal with the line editor, typed at.
-  {
+  if (editing) {
     const char* const kKeys[] = {"2\r", "parser\r", "handle empty input\r",
                                  "\r",  "\r",       "#12\r"};
     std::vector<double> ours, base;
@@ -282,7 +285,7 @@ int main(int argc, char** argv) {
   }
   // 3c. From the type's answer to the scope prompt, in a repository of
   // 10 000 commits, whose recent scopes are read meanwhile.
-  {
+  if (editing) {
     const std::string big = g_scratch + "/big";
     Sh("mkdir -p " + big + " && cd " + big + " && HOME=" + g_scratch +
        " GIT_CONFIG_NOSYSTEM=1 sh -c 'git init -q . && i=0; "

@@ -5,6 +5,10 @@
 # C library. Installing libedit-dev:armhf would put a second armhf C library
 # into /lib, and programs under qemu-user would then mix the two. DIR serves
 # as GIT_MSG_ARM_SYSROOT for the cross build and as qemu-arm's -L prefix.
+#
+# It changes the machine in one way: it adds armhf to dpkg's foreign
+# architectures (dpkg --add-architecture armhf) and updates apt's lists, so
+# that apt can download the armhf packages. Nothing armhf is installed.
 set -eu
 dir=$(mkdir -p "$1" && cd "$1" && pwd)
 debs=$(mktemp -d)
