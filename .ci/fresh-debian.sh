@@ -17,7 +17,7 @@ mirror=$(cat /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null
 mirror=${mirror:-http://deb.debian.org/debian}
 mkdir -p "$cache"
 if [ ! -s "$cache/$suite.tar" ]; then
-  mmdebstrap --quiet --variant=apt "$suite" "$cache/$suite.tar.part" "$mirror"
+  mmdebstrap --quiet --variant=apt --format=tar "$suite" "$cache/$suite.tar.part" "$mirror"
   mv "$cache/$suite.tar.part" "$cache/$suite.tar"
 fi
 

@@ -1,5 +1,5 @@
-// The yardstick for start-up with the line editor: a C program's bare
-// editline prompt that reads a line.
+// The yardstick for start-up with the line editor: the least a program can
+// do with editline, a bare prompt that reads one line.
 #include <histedit.h>
 #include <stdio.h>
 
