@@ -145,7 +145,6 @@ class LineEditor : public AnswerSource {
   bool ReadAnswer(std::string_view prompt, const Suggestions& suggestions,
                   std::ostream& out, std::string* line) override {
     out.flush();
-    std::fflush(stdout);
     prompt_.assign(prompt);
     suggestions_ = &suggestions;
     HistEvent event;

@@ -122,7 +122,7 @@ TEST_F(FaultsTest, HugeOutputIsShortenedAndCostsBoundedMemory) {
   std::string expected = QuestionsTranscript() + std::string(kShown / 2, 'x') +
                          marker + std::string(kShown / 2, 'x') + "\n";
   EXPECT_EQ(r.out.size(), expected.size());
-  EXPECT_TRUE(r.out == expected);
+  EXPECT_TRUE(r.out == expected);  // EXPECT_EQ would print megabytes
 }
 
 TEST_F(FaultsTest, IgnoredChildSignalStillGivesGitsOwnOutcome) {
@@ -214,6 +214,7 @@ TEST_F(FaultsTest, HostileAnswersAreKeptByteForByte) {
     RunResult r = Run({}, c.input);
     EXPECT_EQ(r.exit_code, 0) << c.name;
     EXPECT_EQ(r.err, "") << c.name;
+    // Not EXPECT_EQ: two cases would print megabytes.
     EXPECT_TRUE(Reported("message") == c.message) << c.name;
   }
 }
