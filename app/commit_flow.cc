@@ -1,10 +1,13 @@
 #include "app/commit_flow.h"
 
+#include <signal.h>
+
 #include <utility>
 
 #include "app/recent_scopes.h"
 #include "committing/generate_commit.h"
 #include "committing/git_commit.h"
+#include "committing/kept_message.h"
 #include "common/commit.h"
 #include "questionnaire/questions.h"
 
@@ -45,18 +48,24 @@ int RunCommitFlow(const Options& options, AnswerSource& in,
 
   std::string message = GenerateCommit(commit);
   commit = Commit();  // the answers are in the message now; free them
-  int git_status = kExitFailure;
   GitCommitRequest request;
   request.amend = options.amend;
   request.sign = options.S;
   request.show_as_it_arrives = console.out_is_terminal;
-  Status status = GitCommit(message, request, out, &git_status);
+  GitCommitResult result;
+  Status status = GitCommit(message, request, out, &result);
   if (!status.ok()) {
     out << status.text() << '\n';
     out.flush();
-    return kExitFailure;
   }
-  return git_status;
+  if (!result.kept_at.empty()) {
+    err << KeptMessageLine(result.kept_at) << '\n';
+    err.flush();
+  }
+  if (status.ok()) return result.exit_status;
+  if (result.signal == SIGINT) return kExitInterrupted;
+  if (result.signal == SIGQUIT) return kExitQuit;
+  return kExitFailure;
 }
 
 }  // namespace gitmsg

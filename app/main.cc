@@ -1,6 +1,7 @@
 // git-msg: asks for the parts of a commit message and commits with it.
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <iostream>
@@ -15,7 +16,9 @@
 #include "app/options.h"
 #include "questionnaire/input_reader.h"
 #include "questionnaire/line_editor.h"
+#include "system/output_buffer.h"
 #include "system/posix_error.h"
+#include "system/signals.h"
 
 namespace {
 
@@ -29,22 +32,25 @@ void EnsureStandardDescriptors() {
   }
 }
 
-// Prints the about screen; a screen that could not be written is an error.
-int ShowAuthor() {
-  gitmsg::Author(std::cout);
-  std::cout.flush();
-  if (!std::cout.fail()) return gitmsg::kExitOk;
-  int err = errno;
+// Says so when standard output could not be written; a run that would have
+// ended well then ends with status 1. (A commit git made stays made.)
+int CheckOutput(const gitmsg::OutputBuffer& buffer, std::ostream& out,
+                int status) {
+  out.flush();
+  if (buffer.error() == 0) return status;
   std::cerr << "git-msg: write standard output: "
-            << gitmsg::ErrorReason(err != 0 ? err : EIO) << '\n';
-  return gitmsg::kExitFailure;
+            << gitmsg::ErrorReason(buffer.error()) << '\n';
+  return status == gitmsg::kExitOk ? gitmsg::kExitFailure : status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   EnsureStandardDescriptors();
-  gitmsg::InputReader reader(STDIN_FILENO, &std::cout);
+  // Standard output delivers every byte, also when left non-blocking.
+  gitmsg::OutputBuffer out_buffer(STDOUT_FILENO);
+  std::ostream out(&out_buffer);
+  gitmsg::InputReader reader(STDIN_FILENO, &out);
   std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   gitmsg::ParseResult parsed =
       gitmsg::ParseOptions(args, argc > 0 ? argv[0] : "git-msg");
@@ -54,18 +60,27 @@ int main(int argc, char** argv) {
                                                         : gitmsg::kExitUsage;
   }
   const gitmsg::Options& options = parsed.options;
-  if (options.author) return ShowAuthor();
+  if (options.author) {
+    gitmsg::Author(out);
+    return CheckOutput(out_buffer, out, gitmsg::kExitOk);
+  }
+  int status;
   try {
     std::unique_ptr<gitmsg::AnswerSource> editor =
         gitmsg::OpenLineEditor(&reader, STDOUT_FILENO);
     gitmsg::AnswerSource& answers =
         editor != nullptr ? *editor
                           : static_cast<gitmsg::AnswerSource&>(reader);
-    return gitmsg::RunCommitFlow(
-        options, answers, {std::cout, std::cerr, isatty(STDOUT_FILENO) == 1});
+    status = gitmsg::RunCommitFlow(
+        options, answers, {out, std::cerr, isatty(STDOUT_FILENO) == 1});
   } catch (const std::bad_alloc&) {
     // Unwinding has closed and removed the message file by now.
     std::cerr << "git-msg: out of memory\n";
     return gitmsg::kExitFailure;
   }
+  status = CheckOutput(out_buffer, out, status);
+  // git ended by Ctrl-C: so does the program, as a shell expects, now that
+  // the terminal and the files are put right.
+  if (status == gitmsg::kExitInterrupted) gitmsg::EndBySignal(SIGINT);
+  return status;
 }

@@ -6,6 +6,9 @@ namespace gitmsg {
 namespace {
 
 constexpr size_t kMaxLogBytes = 1024 * 1024;
+// The scope prompt waits no longer than this for the history; a read still
+// going then is dropped (git is killed), and no scopes are offered.
+constexpr int kMaxWaitMs = 100;
 
 // Returns the scope in `subject`, or an empty view.
 std::string_view ScopeOf(std::string_view subject) {
@@ -46,7 +49,8 @@ void RecentScopes::Start() {
 }
 
 std::vector<std::string> RecentScopes::Collect() {
-  std::optional<std::string> subjects = log_.Collect(kMaxLogBytes);
+  std::optional<std::string> subjects =
+      log_.Collect(kMaxLogBytes, kMaxWaitMs);
   if (!subjects) return {};
   return ScopesFromSubjects(*subjects);
 }

@@ -23,8 +23,9 @@ class RecentScopes {
  public:
   // Starts git log; a failure just means no scopes.
   void Start();
-  // Waits for git log and returns the scopes, newest first; none when git
-  // failed or was not started.
+  // Waits for git log, 100 ms at most, and returns the scopes, newest
+  // first; none when git failed, was not started or was not done in time
+  // (it is then killed: the prompt does not wait for it).
   std::vector<std::string> Collect();
 
  private:

@@ -25,7 +25,8 @@ class BoundedOutput {
 
   // Prints the text; when bytes were left out, the head (ended by a line
   // feed if it lacks one), then "[git-msg: N bytes of git's output not
-  // shown]" and a line feed, then the tail.
+  // shown]" and a line feed, then the tail. The cuts fall between UTF-8
+  // characters: one split by a cut is left out, and counted.
   void Print(std::ostream& out) const;
 
  private:

@@ -25,8 +25,16 @@ struct GitCommitRequest {
 std::vector<std::string> GitCommitArgs(const GitCommitRequest& request,
                                        const std::string& message_path);
 
-// Writes `message` to a new private file in TempDirectory() (made absolute
-// from the current directory when it is relative), runs
+// What became of a git run.
+struct GitCommitResult {
+  int exit_status = -1;  // git's exit status, when it ran to its end
+  int signal = 0;        // the signal that ended git, or 0
+  // Where the message was kept when git reached the repository and made no
+  // commit (see kept_message.h); empty when it was not kept.
+  std::string kept_at;
+};
+
+// Writes `message` to a new private file in AbsoluteTempDirectory(), runs
 // `git commit [--amend] [-S] -F <file>` and prints git's output (stdout and
 // stderr as they came), trimmed, and one line feed on `out`. With
 // `show_as_it_arrives` the output is printed while git runs; otherwise once
@@ -36,14 +44,15 @@ std::vector<std::string> GitCommitArgs(const GitCommitRequest& request,
 // ignored here, so that Ctrl-C at the terminal ends git and its hooks, and
 // this program lives on to clean up and report.
 //
-// Returns ok when git ran to its end, committed or not, and stores git's
-// exit status in *git_status. When git refused (a non-zero status) inside a
-// work tree, the repository's COMMIT_EDITMSG is made to hold `message`.
-// Returns an error when the file could not be made or written, or git could
-// not be run or was ended by a signal; git's output is then not printed,
-// unless it was being shown as it arrived.
+// Returns ok when git ran to its end, committed or not, with its exit status
+// in result->exit_status. Returns an error when the file could not be made
+// or written, or git could not be run or was ended by a signal (then in
+// result->signal); git's output is then not printed, unless it was being
+// shown as it arrived. When git ran and made no commit (a non-zero status,
+// or ended by a signal), the message is kept (KeepMessage) and
+// result->kept_at says where.
 Status GitCommit(std::string_view message, const GitCommitRequest& request,
-                 std::ostream& out, int* git_status);
+                 std::ostream& out, GitCommitResult* result);
 
 }  // namespace gitmsg
 

@@ -18,10 +18,11 @@ class GitQuery {
   // Starts `git <args>`. A git that cannot be started only means no answer.
   void Start(const std::vector<std::string>& args);
 
-  // Waits for git and returns the first `max_bytes` of its output (the rest
-  // is read and dropped) when it exited with status 0; nullopt when it was
-  // not started, failed, or was ended by a signal.
-  std::optional<std::string> Collect(size_t max_bytes);
+  // Waits for git, up to `timeout_ms` (no limit when negative), and returns
+  // the first `max_bytes` of its output (the rest is read and dropped) when
+  // it exited with status 0; nullopt when it was not started, failed, was
+  // ended by a signal or ran out of time (then it is killed and reaped).
+  std::optional<std::string> Collect(size_t max_bytes, int timeout_ms = -1);
 
  private:
   Process git_;
@@ -29,7 +30,7 @@ class GitQuery {
 
 // Start and Collect in one.
 std::optional<std::string> RunGitQuery(const std::vector<std::string>& args,
-                                       size_t max_bytes);
+                                       size_t max_bytes, int timeout_ms = -1);
 
 }  // namespace gitmsg
 

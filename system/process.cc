@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -265,49 +266,74 @@ Status StartProcess(std::string_view program,
   return Status::OK();
 }
 
-Status Process::Finish(const OutputSink& sink, int* exit_status) {
+Status Process::Finish(const OutputSink& sink, int* exit_status,
+                       int timeout_ms) {
   if (pid_ <= 0) return Status::Error("wait: no child processes");
   ChildExitAlarm alarm;
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  // Milliseconds left for poll(): -1 (no limit) or at least 0.
+  auto left = [&]() -> int {
+    if (timeout_ms < 0) return -1;
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                  deadline - std::chrono::steady_clock::now())
+                  .count();
+    return ms > 0 ? static_cast<int>(ms) : 0;
+  };
 
   // Read while the child lives; the run is over when it has exited, not when
   // the pipe ends, which a process it left behind may hold open for long.
   int status = 0;
   bool exited = false;
   char buf[kChunk];
-  while (!exited && out_.valid()) {
+  while (!exited) {
     pid_t reaped = waitpid(pid_, &status, WNOHANG);
     if (reaped == pid_) {
       exited = true;
-      TakeWhatIsThere(out_.get(), sink, kAfterExitLimit);
+      if (out_.valid()) TakeWhatIsThere(out_.get(), sink, kAfterExitLimit);
       break;
     }
-    pollfd fds[2] = {{out_.get(), POLLIN, 0}, {alarm.wake_fd(), POLLIN, 0}};
-    int ready = poll(fds, alarm.wake_fd() >= 0 ? 2 : 1, -1);
-    if (ready < 0) {
-      if (errno == EINTR) continue;
-      break;  // wait for the child below
+    if (reaped < 0 && errno != EINTR) {
+      int err = errno;
+      Reaped();
+      return Status::Error("wait: " + ErrorReason(err));
     }
-    if (fds[1].revents != 0) alarm.Drain();
-    if (fds[0].revents == 0) continue;
-    ssize_t n = read(out_.get(), buf, sizeof buf);
-    if (n > 0) {
-      sink(std::string_view(buf, static_cast<size_t>(n)));
-    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-      break;  // end of output: only the exit is left to wait for
+    int wait_ms = left();
+    if (wait_ms == 0) {
+      kill(pid_, SIGKILL);
+      while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+      }
+      Reaped();
+      return Status::Error("wait: timed out");
+    }
+    // Without the wake pipe, look at the child now and then.
+    if (alarm.wake_fd() < 0 && (wait_ms < 0 || wait_ms > 10)) wait_ms = 10;
+    pollfd fds[2];
+    nfds_t count = 0;
+    if (alarm.wake_fd() >= 0) fds[count++] = {alarm.wake_fd(), POLLIN, 0};
+    if (out_.valid()) fds[count++] = {out_.get(), POLLIN, 0};
+    int ready = poll(fds, count, wait_ms);
+    if (ready <= 0) continue;  // interrupted or a look at the child is due
+    for (nfds_t i = 0; i < count; ++i) {
+      if (fds[i].revents == 0) continue;
+      if (fds[i].fd == alarm.wake_fd()) {
+        alarm.Drain();
+        continue;
+      }
+      ssize_t n = read(out_.get(), buf, sizeof buf);
+      if (n > 0) {
+        sink(std::string_view(buf, static_cast<size_t>(n)));
+      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        out_.Close();  // end of output: only the exit is left to wait for
+      }
     }
   }
   out_.Close();
-  while (!exited) {
-    pid_t reaped = waitpid(pid_, &status, 0);
-    if (reaped == pid_) {
-      exited = true;
-    } else if (errno != EINTR) {
-      Reaped();
-      return Status::Error("wait: " + ErrorReason(errno));
-    }
-  }
   Reaped();
-  if (WIFSIGNALED(status)) return Status::Error(SignalText(WTERMSIG(status)));
+  if (WIFSIGNALED(status)) {
+    signal_ = WTERMSIG(status);
+    return Status::Error(SignalText(signal_));
+  }
   *exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
   return Status::OK();
 }

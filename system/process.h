@@ -50,17 +50,21 @@ class Process {
 
   // Passes the child's output to `sink` as it arrives, until the child has
   // exited; what is still in the pipe then is passed on too, but a process
-  // the child left behind holding the pipe is not waited for. Waits without
-  // a time limit. Whether Ctrl-C meanwhile ends only the child is the
+  // the child left behind holding the pipe is not waited for. Waits up to
+  // `timeout_ms` (no limit when negative); a child still running then is
+  // killed and reaped. Whether Ctrl-C meanwhile ends only the child is the
   // caller's choice (an IgnoredSignals scope around the call).
   //
   // Returns ok once the child has run to its end, with its exit status in
-  // *exit_status. Returns an error if it was ended by a signal (SignalText)
-  // or could not be waited for.
-  Status Finish(const OutputSink& sink, int* exit_status);
+  // *exit_status. Returns an error if it was ended by a signal (SignalText;
+  // signal() then tells which), ran out of time ("wait: timed out") or
+  // could not be waited for.
+  Status Finish(const OutputSink& sink, int* exit_status, int timeout_ms = -1);
 
   // Returns true iff a child was started and not yet finished.
   bool running() const { return pid_ > 0; }
+  // The signal that ended the child, once Finish said so; otherwise 0.
+  int signal() const { return signal_; }
 
  private:
   friend Status StartProcess(std::string_view, const std::vector<std::string>&,
@@ -70,6 +74,7 @@ class Process {
   pid_t pid_ = -1;            // -1 when there is no child to wait for
   Fd out_;                    // the read end of the child's output pipe
   SignalCleanup passing_on_;  // registered while pid_ > 0
+  int signal_ = 0;
 };
 
 // Starts a child as described above, into *process. The error reads

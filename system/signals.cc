@@ -191,6 +191,20 @@ SignalHandled::~SignalHandled() {
   Apply(m);
 }
 
+void EndBySignal(int sig) {
+  if (IgnoredByCaller(sig)) return;
+  struct sigaction dfl;
+  std::memset(&dfl, 0, sizeof dfl);
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(sig, &dfl, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
+}
+
 void StopUntilContinued(int sig) {
   struct sigaction dfl, ours;
   std::memset(&dfl, 0, sizeof dfl);

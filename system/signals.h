@@ -107,6 +107,11 @@ class SignalHandled {
   int sig_;
 };
 
+// Ends the program by `sig` at its default action, as a shell expects of a
+// program that was interrupted. Returns only when the caller of this
+// program had `sig` ignored.
+void EndBySignal(int sig);
+
 // Called from a stop signal's handler: stops the process as the default
 // action would, and returns once it is continued, with the handler back in
 // place. Async-signal-safe.

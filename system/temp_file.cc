@@ -18,7 +18,6 @@
 namespace gitmsg {
 namespace {
 
-constexpr char kNamePrefix[] = "git_commit_";
 constexpr int kMaxCreateTries = 100;
 // Runs in a signal handler: only unlink().
 void RemoveFile(int, const void* path) {
@@ -47,6 +46,17 @@ std::string TempDirectory() {
   return dir;
 }
 
+std::string AbsolutePath(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  char cwd[4096];
+  if (getcwd(cwd, sizeof cwd) == nullptr) return path;
+  std::string absolute = cwd;
+  if (absolute.back() != '/') absolute += '/';
+  return absolute + path;
+}
+
+std::string AbsoluteTempDirectory() { return AbsolutePath(TempDirectory()); }
+
 TempFile::~TempFile() {
   if (!fd_.valid()) return;
   SignalsBlocked block;
@@ -55,11 +65,12 @@ TempFile::~TempFile() {
   removal_.Unregister();
 }
 
-Status TempFile::Create(std::string_view dir, int mode) {
+Status TempFile::Create(std::string_view dir, int mode,
+                        std::string_view name_prefix) {
   GIT_MSG_CHECK(!fd_.valid(), "TempFile::Create called twice");
   std::string prefix(dir);
   if (prefix.empty() || prefix.back() != '/') prefix += '/';
-  prefix += kNamePrefix;
+  prefix += name_prefix;
   for (int tries = 0;; ++tries) {
     std::string path = prefix + std::to_string(RandomNumber());
     SignalsBlocked block;
@@ -89,6 +100,13 @@ Status TempFile::WriteAll(std::string_view data) {
     data.remove_prefix(static_cast<size_t>(n));
   }
   return Status::OK();
+}
+
+void TempFile::Keep() {
+  SignalsBlocked block;
+  fd_.Close();
+  removal_.Unregister();
+  path_.clear();
 }
 
 Status TempFile::RenameTo(const std::string& target) {

@@ -15,8 +15,20 @@ namespace gitmsg {
 // Returns $TMPDIR when it is set and not empty, otherwise "/tmp".
 std::string TempDirectory();
 
-// A new file "git_commit_<random unsigned 32-bit number>" that lives no
-// longer than this object: the destructor closes and then deletes it.
+// TempDirectory(), made absolute from the current directory when it is
+// relative, so that another program working elsewhere finds files there.
+std::string AbsoluteTempDirectory();
+
+// Returns `path` made absolute from the current directory, when it is
+// relative and the current directory can be told.
+std::string AbsolutePath(const std::string& path);
+
+// The name every message file for git starts with.
+inline constexpr char kMessageFilePrefix[] = "git_commit_";
+
+// A new file "<prefix><random unsigned 32-bit number>" that lives no longer
+// than this object, unless it is renamed or kept: the destructor closes and
+// then deletes it.
 //
 // While the file exists, a signal that ends the process deletes it first
 // (see signals.h); only the process that made the file deletes it.
@@ -31,7 +43,8 @@ class TempFile {
   // Creates the file in `dir` with `mode` (less the umask), never opening an
   // existing one: on a name clash another number is tried. The error reads
   // "open <path>: <reason>".
-  Status Create(std::string_view dir, int mode = 0600);
+  Status Create(std::string_view dir, int mode = 0600,
+                std::string_view prefix = kMessageFilePrefix);
 
   // Writes all of `data` at the file's end, through short writes and
   // interruptions. The error reads "write <path>: <reason>".
@@ -41,6 +54,9 @@ class TempFile {
   // no longer deleted. The error reads "rename <target>: <reason>", and the
   // file is then still deleted as usual.
   Status RenameTo(const std::string& target);
+
+  // Closes the file and lets it be where it is: it is no longer deleted.
+  void Keep();
 
   // The full path; empty before Create succeeds.
   const std::string& path() const { return path_; }

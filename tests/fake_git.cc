@@ -1,5 +1,5 @@
-// A stand-in for git that reports what a real git cannot show. Driven by the
-// environment:
+// A stand-in for git that reports what a real git cannot show. As
+// `git commit`, it is driven by the environment:
 //   FAKE_GIT_REPORT=dir   write args, message, mode, stdin, fds, signals there
 //   FAKE_GIT_SAY=lines    each line "1text" or "2text" goes to stdout or stderr
 //   FAKE_GIT_BYTES=n      write n bytes of 'x' to stdout
@@ -8,6 +8,9 @@
 //                         FAKE_GIT_REPORT
 //   FAKE_GIT_KILL=sig     end by signal `sig`
 //   FAKE_GIT_EXIT=n       exit with status n (default 0)
+// As any other git command (a query), it appends its arguments, one line
+// with them joined by spaces, to "queries" under FAKE_GIT_REPORT, and says
+// what a git outside a repository says, with status 128.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -100,6 +103,19 @@ void NoteSignalAndDie(int sig) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc < 2 || std::string(argv[1]) != "commit") {
+    if (const char* dir = getenv("FAKE_GIT_REPORT")) {
+      std::string line;
+      for (int i = 1; i < argc; ++i)
+        line += (i > 1 ? " " : "") + std::string(argv[i]);
+      std::ofstream(std::string(dir) + "/queries", std::ios::app)
+          << line << "\n";
+    }
+    Put(2,
+        "fatal: not a git repository (or any of the parent directories): "
+        ".git\n");
+    return 128;
+  }
   if (const char* dir = getenv("FAKE_GIT_REPORT")) {
     Report(dir, argc, argv);
     g_killed_by_path = std::string(dir) + "/git_killed_by";

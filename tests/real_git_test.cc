@@ -74,7 +74,9 @@ TEST_F(RealGitTest, NothingToCommitShowsGitsOutputAndItsStatus) {
   RunResult r = Run({}, "1\ncore\nagain\n\n\n\n");
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.out.find("nothing to commit"), std::string::npos) << r.out;
-  EXPECT_EQ(r.err, "");
+  std::string kept = repo_ + "/.git/COMMIT_EDITMSG";
+  EXPECT_EQ(r.err, "git-msg: the message is kept in " + kept +
+                       "; to commit it: git commit -F " + kept + "\n");
   EXPECT_TRUE(MessageFiles(tmp_).empty());
 }
 

@@ -86,8 +86,9 @@ TEST_F(TerminalTest, CtrlCWhileGitRunsEndsGitAndStillCleansUp) {
   EXPECT_EQ(MessageFiles(tmp_).size(), 1u);
   term.Type("\x03");
   ASSERT_TRUE(term.WaitFor("signal: interrupt\r\n")) << term.screen();
+  // Ended by the same signal, as a shell expects (status 130).
   int status = term.Wait();
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
   EXPECT_TRUE(MessageFiles(tmp_).empty());
 }
 

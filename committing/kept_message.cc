@@ -1,0 +1,130 @@
+#include "committing/kept_message.h"
+
+#include <optional>
+#include <vector>
+
+#include "committing/git_query.h"
+#include "common/quote.h"
+#include "system/lock_file.h"
+#include "system/temp_file.h"
+
+namespace gitmsg {
+namespace {
+
+// How long each follow-up query may take before it is given up.
+constexpr int kQueryTimeoutMs = 2000;
+
+std::string_view TrimTrailingSpace(std::string_view text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' ||
+                           text.back() == '\n' || text.back() == '\r' ||
+                           text.back() == '\v' || text.back() == '\f')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+// Splits git's answer into lines; nullopt unless it is exactly `count`
+// non-empty lines, each ended by a line feed.
+std::optional<std::vector<std::string>> Lines(const std::string& answer,
+                                              size_t count) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < answer.size()) {
+    size_t end = answer.find('\n', start);
+    if (end == std::string::npos || end == start) return std::nullopt;
+    lines.push_back(answer.substr(start, end - start));
+    start = end + 1;
+  }
+  if (lines.size() != count) return std::nullopt;
+  return lines;
+}
+
+// True iff HEAD's message is `message`, as git stores it.
+bool HeadHasMessage(std::string_view message) {
+  std::optional<std::string> head = RunGitQuery(
+      {"log", "-1", "--no-color", "--no-show-signature", "--format=%B"},
+      message.size() + 4096, kQueryTimeoutMs);
+  return head && TrimTrailingSpace(*head) == TrimTrailingSpace(message);
+}
+
+std::string KeepInRepository(std::string_view message,
+                             const std::string& lock_path,
+                             const std::string& editmsg_path, bool* busy) {
+  LockFile lock;
+  bool taken = false;
+  if (!lock.Acquire(lock_path, &taken).ok()) return "";
+  if (!taken) {
+    *busy = true;
+    return "";
+  }
+  // A new file renamed over the old one: COMMIT_EDITMSG is never half
+  // written.
+  size_t slash = editmsg_path.rfind('/');
+  std::string dir =
+      slash == std::string::npos ? "." : editmsg_path.substr(0, slash + 1);
+  TempFile file;
+  if (!file.Create(dir, 0666).ok() || !file.WriteAll(message).ok() ||
+      !file.RenameTo(editmsg_path).ok()) {
+    return "";
+  }
+  return AbsolutePath(editmsg_path);
+}
+
+std::string KeepInTempDirectory(std::string_view message) {
+  TempFile file;
+  if (!file.Create(AbsoluteTempDirectory(), 0600, kKeptFilePrefix).ok() ||
+      !file.WriteAll(message).ok()) {
+    return "";
+  }
+  std::string path = file.path();
+  file.Keep();
+  return path;
+}
+
+// `path` as a shell word.
+std::string ShellWord(const std::string& path) {
+  bool plain = !path.empty();
+  for (unsigned char c : path) {
+    if (c < 0x20 || c == 0x7F) return Quote(path);  // never raw on screen
+    bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                (c >= '0' && c <= '9') || c == '/' || c == '.' || c == '_' ||
+                c == '-' || c == '+' || c == ',' || c == ':' || c == '@' ||
+                c >= 0x80;
+    plain = plain && safe;
+  }
+  if (plain) return path;
+  std::string word = "'";
+  for (char c : path) {
+    if (c == '\'') {
+      word += "'\\''";
+    } else {
+      word += c;
+    }
+  }
+  return word + "'";
+}
+
+}  // namespace
+
+std::string KeepMessage(std::string_view message, bool git_signalled) {
+  std::optional<std::string> answer = RunGitQuery(
+      {"rev-parse", "--git-path", "index", "--git-path", "COMMIT_EDITMSG"},
+      64 * 1024, kQueryTimeoutMs);
+  if (!answer) return "";  // no repository: git never reached one
+  std::optional<std::vector<std::string>> paths = Lines(*answer, 2);
+  if (!paths) return "";
+  if (git_signalled && HeadHasMessage(message)) return "";
+  bool busy = false;
+  std::string kept =
+      KeepInRepository(message, (*paths)[0] + ".lock", (*paths)[1], &busy);
+  if (busy) kept = KeepInTempDirectory(message);
+  return kept;
+}
+
+std::string KeptMessageLine(const std::string& path) {
+  std::string word = ShellWord(path);
+  return "git-msg: the message is kept in " + word +
+         "; to commit it: git commit -F " + word;
+}
+
+}  // namespace gitmsg
