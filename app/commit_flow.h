@@ -24,8 +24,9 @@ struct Console {
 // one line on `out`), kExitInterrupted or kExitQuit when that signal was
 // SIGINT or SIGQUIT, and 1 when input ended while the type, scope or subject
 // was still owed (a line on `err`, git not run). When git made no commit,
-// the line saying where the message is kept goes to `err`. An editor that waits for keys is asked to read the
-// scopes of recent commits meanwhile; it offers them at the scope prompt.
+// the line saying where the message is kept goes to `err`. An editor that
+// waits for keys is asked to read the scopes of recent commits meanwhile; it
+// offers them at the scope prompt.
 int RunCommitFlow(const Options& options, AnswerSource& in,
                   const Console& console);
 

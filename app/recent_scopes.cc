@@ -49,8 +49,7 @@ void RecentScopes::Start() {
 }
 
 std::vector<std::string> RecentScopes::Collect() {
-  std::optional<std::string> subjects =
-      log_.Collect(kMaxLogBytes, kMaxWaitMs);
+  std::optional<std::string> subjects = log_.Collect(kMaxLogBytes, kMaxWaitMs);
   if (!subjects) return {};
   return ScopesFromSubjects(*subjects);
 }

@@ -8,8 +8,7 @@ void GitQuery::Start(const std::vector<std::string>& args) {
   (void)StartProcess("git", args, &git_);
 }
 
-std::optional<std::string> GitQuery::Collect(size_t max_bytes,
-                                             int timeout_ms) {
+std::optional<std::string> GitQuery::Collect(size_t max_bytes, int timeout_ms) {
   if (!git_.running()) return std::nullopt;
   std::string output;
   int exit_status = 1;

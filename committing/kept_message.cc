@@ -15,9 +15,9 @@ namespace {
 constexpr int kQueryTimeoutMs = 2000;
 
 std::string_view TrimTrailingSpace(std::string_view text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' ||
-                           text.back() == '\n' || text.back() == '\r' ||
-                           text.back() == '\v' || text.back() == '\f')) {
+  while (!text.empty() &&
+         (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' ||
+          text.back() == '\r' || text.back() == '\v' || text.back() == '\f')) {
     text.remove_suffix(1);
   }
   return text;

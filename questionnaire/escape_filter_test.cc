@@ -28,12 +28,12 @@ TEST(EscapeFilterTest, KnownKeysPassAltKeysPassTheRestIsDroppedWhole) {
       {"\033b", Escape::kAltKey},
       {"\033\033", Escape::kAltKey},
       {"\033x", Escape::kAltKey},
-      {"\033[2J", Escape::kUnknown},       // clear screen
-      {"\033[200~", Escape::kUnknown},     // paste start
-      {"\033[1;2A", Escape::kUnknown},     // Shift-Up
-      {"\033[15~", Escape::kUnknown},      // F5
-      {"\033OP", Escape::kUnknown},        // F1
-      {"\033[\x01", Escape::kUnknown},     // a control ends it
+      {"\033[2J", Escape::kUnknown},    // clear screen
+      {"\033[200~", Escape::kUnknown},  // paste start
+      {"\033[1;2A", Escape::kUnknown},  // Shift-Up
+      {"\033[15~", Escape::kUnknown},   // F5
+      {"\033OP", Escape::kUnknown},     // F1
+      {"\033[\x01", Escape::kUnknown},  // a control ends it
       {"\033[" + std::string(29, '1'), Escape::kIncomplete},
       {"\033[" + std::string(30, '1'), Escape::kUnknown},  // too long
   };

@@ -205,9 +205,8 @@ TEST(ProcessTest, DestroyedBeforeItFinishedKillsAndReapsTheChild) {
   {
     Process process;
     ASSERT_TRUE(StartProcess("sh",
-                             {"-c", "echo $$ > '" + pid_file +
-                                        "'.new && mv '" + pid_file +
-                                        "'.new '" + pid_file +
+                             {"-c", "echo $$ > '" + pid_file + "'.new && mv '" +
+                                        pid_file + "'.new '" + pid_file +
                                         "' && exec sleep 30"},
                              &process)
                     .ok());

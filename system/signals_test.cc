@@ -61,9 +61,7 @@ TEST(SignalsTest, CleanupsRunThenTheProcessDiesOfTheSignal) {
   int ended_by = InChild([] {
     SignalCleanup first(Note, "a");
     SignalCleanup second(Note, "b");
-    {
-      SignalCleanup gone(Note, "x");
-    }
+    { SignalCleanup gone(Note, "x"); }
     raise(SIGUSR1);
     return 0;
   });
@@ -81,7 +79,8 @@ TEST(SignalsTest, ASignalTheCallerIgnoredStaysIgnored) {
               signal(SIGHUP, SIG_IGN);
               signal(SIGWINCH, SIG_IGN);
               SignalCleanup cleanup(Note, "a");
-              SignalHandled handled(SIGWINCH, [](int) { _exit(9); }, 0);
+              SignalHandled handled(
+                  SIGWINCH, [](int) { _exit(9); }, 0);
               raise(SIGHUP);
               raise(SIGWINCH);
               sigset_t in_child;
@@ -102,14 +101,18 @@ TEST(SignalsTest, ASignalTheCallerIgnoredStaysIgnored) {
 TEST(SignalsTest, AHandledSignalRunsItsHandlerAndIsPutBackAfterwards) {
   EXPECT_EQ(InChild([] {
               {
-                SignalHandled handled(SIGWINCH, [](int) { _exit(7); }, 0);
+                SignalHandled handled(
+                    SIGWINCH, [](int) { _exit(7); }, 0);
                 raise(SIGWINCH);
               }
               return 1;
             }),
             7);
   EXPECT_EQ(InChild([] {
-              { SignalHandled handled(SIGWINCH, [](int) { _exit(7); }, 0); }
+              {
+                SignalHandled handled(
+                    SIGWINCH, [](int) { _exit(7); }, 0);
+              }
               raise(SIGWINCH);  // its default is to do nothing
               return Disposition(SIGWINCH) == SIG_DFL ? 0 : 1;
             }),

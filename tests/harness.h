@@ -30,7 +30,6 @@ std::string QuestionsTranscript();
 // GIT_MSG_BINARY or the program this test was built with.
 std::vector<std::string> GitMsgCommand();
 
-
 // Reads a whole file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content,

@@ -29,8 +29,8 @@ class Terminal : public Pty {
   }
 
   void Type(const std::string& keys) {
-    ASSERT_TRUE(Pty::Type(keys)) << "could not type " << keys.size()
-                                 << " bytes";
+    ASSERT_TRUE(Pty::Type(keys))
+        << "could not type " << keys.size() << " bytes";
   }
 
   // Waits for git-msg to end and returns its wait status. When it is still
