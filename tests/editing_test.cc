@@ -42,12 +42,13 @@ class EditingTest : public ScratchTest {
   // Types each answer once its prompt is on screen and, with `editing`, the
   // editor has taken the terminal: keys typed before that are the line
   // discipline's to handle, as they would be in any program.
+  // `first` is the number of the first question answered (0: the type).
   void Answer(Terminal& term, const std::vector<std::string>& answers,
-              bool editing = true) {
+              bool editing = true, size_t first = 0) {
     const char* prompts[] = {kTypePrompt, kScopePrompt,    kSubjectPrompt,
                              kBodyPrompt, kBreakingPrompt, kClosesPrompt};
     for (size_t i = 0; i < answers.size(); ++i) {
-      ASSERT_TRUE(term.WaitFor(PromptEnd(prompts[i]))) << term.screen();
+      ASSERT_TRUE(term.WaitFor(PromptEnd(prompts[first + i]))) << term.screen();
       if (editing) {
         ASSERT_TRUE(term.WaitForRawMode()) << term.screen();
       }
@@ -172,12 +173,76 @@ TEST_F(EditingTest, RecentScopesComeBackWithUpAndTabCompletes) {
   for (const auto& c : kCases) {
     Stage();
     Terminal term(EnvStrings(), repo_);
-    Answer(term, {c.type, c.scope, "s\r", "\r", "\r", "\r"});
+    // The history is read while the type prompt waits: let it be read, so
+    // that a busy machine does not make the scopes late.
+    ASSERT_TRUE(term.WaitFor(PromptEnd(kTypePrompt))) << term.screen();
+    ASSERT_TRUE(term.WaitForRawMode()) << term.screen();
+    ASSERT_TRUE(term.WaitForNoChildren()) << "git log never ended";
+    term.Type(c.type);
+    Answer(term, {c.scope, "s\r", "\r", "\r", "\r"}, true, 1);
     int status = term.Wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name << "\n"
                                                                << term.screen();
     EXPECT_EQ(Sh("git log -1 --format=%s"), c.header + ": s\n") << c.name;
   }
+}
+
+// A `git` whose `log` runs until `release` appears; every other command is
+// the real git's.
+class SlowHistoryTest : public EditingTest {
+ protected:
+  void SetUp() override {
+    EditingTest::SetUp();
+    log_pid_ = root_ + "/log_pid";
+    release_ = root_ + "/release";
+    Sh("git commit -q --allow-empty -m 'fix(parser): a'");
+    Stage();
+    std::string real_git = Sh("command -v git");
+    real_git.pop_back();
+    WriteFile(bin_ + "/git",
+              "#!/bin/sh\nif [ \"$1\" = log ]; then\n  echo $$ > '" + log_pid_ +
+                  "'\n  i=0\n  while [ ! -e '" + release_ +
+                  "' ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n"
+                  "fi\nexec " +
+                  real_git + " \"$@\"\n",
+              0755);
+    env_["PATH"] = bin_ + ":" + env_["PATH"];
+  }
+  // From here on, the stand-in's log is the real one too.
+  std::string LastSubject() {
+    WriteFile(release_, "");
+    return Sh("git log -1 --format=%s");
+  }
+
+  std::string log_pid_, release_;
+};
+
+TEST_F(SlowHistoryTest, TheScopePromptDoesNotWaitAndCtrlCStillEndsTheRun) {
+  Terminal term(EnvStrings(), repo_);
+  struct termios before = term.Modes();
+  Answer(term, {"1\r"});
+  // The prompt is up although the history read has not ended.
+  ASSERT_TRUE(term.WaitFor(PromptEnd(kScopePrompt))) << term.screen();
+  EXPECT_NE(access(release_.c_str(), F_OK), 0);
+  ASSERT_TRUE(term.WaitForRawMode());
+  term.Type("ab\x03");
+  int status = term.Wait();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  EXPECT_TRUE(SameModes(before, term.Modes()));
+  // The read was started, and is gone with the run.
+  std::string pid = ReadFile(log_pid_);
+  ASSERT_FALSE(pid.empty());
+  EXPECT_NE(kill(std::stoi(pid), 0), 0) << "git log left running";
+  EXPECT_EQ(LastSubject(), "fix(parser): a\n");
+}
+
+TEST_F(SlowHistoryTest, KeysTypedAheadAreKept) {
+  Terminal term(EnvStrings(), repo_);
+  Answer(term, {"1\rcore\r"});
+  Answer(term, {"s\r", "\r", "\r", "\r"}, true, 2);
+  int status = term.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << term.screen();
+  EXPECT_EQ(LastSubject(), "feat(core): s\n");
 }
 
 TEST_F(EditingTest, EveryWayOutLeavesTheTerminalAsItWas) {

@@ -147,6 +147,30 @@ TEST_F(FaultsTest, AboutScreenThatCannotBeWrittenIsAnError) {
   EXPECT_EQ(r.err, "git-msg: write standard output: no space left on device\n");
 }
 
+TEST_F(FaultsTest, OutputOnANonBlockingPipeArrivesWhole) {
+  env_["FAKE_GIT_BYTES"] = "3000000";
+  before_exec_ = [] { fcntl(1, F_SETFL, fcntl(1, F_GETFL) | O_NONBLOCK); };
+  RunResult r = Run({}, "1\ncore\nadd login\n\n\n\n");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out.size(), QuestionsTranscript().size() + 3000000 + 1);
+  // EXPECT_EQ would print megabytes
+  EXPECT_TRUE(r.out ==
+              QuestionsTranscript() + std::string(3000000, 'x') + "\n");
+}
+
+TEST_F(FaultsTest, OutputThatCannotBeWrittenIsReportedAfterTheCommit) {
+  before_exec_ = [] {
+    int full = open("/dev/full", O_WRONLY);
+    if (full < 0) _exit(125);
+    dup2(full, 1);
+  };
+  RunResult r = Run({}, "1\ncore\nadd login\n\n\n\n");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "git-msg: write standard output: no space left on device\n");
+  EXPECT_TRUE(GitRan());
+}
+
 TEST_F(FaultsTest, UnwritableTmpdirIsReported) {
   ASSERT_EQ(mkdir((root_ + "/locked").c_str(), 0555), 0);
   env_["TMPDIR"] = root_ + "/locked";

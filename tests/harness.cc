@@ -151,12 +151,13 @@ void ScratchTest::UseCopyOfProgram() {
 
 void ScratchTest::UseRealGit() { env_["PATH"] = "/usr/bin:/bin"; }
 
-std::vector<std::string> ScratchTest::MessageFiles(const std::string& dir) {
+std::vector<std::string> ScratchTest::MessageFiles(const std::string& dir,
+                                                   const std::string& prefix) {
   std::vector<std::string> names;
   if (DIR* d = opendir(dir.c_str())) {
     while (dirent* entry = readdir(d)) {
       std::string name = entry->d_name;
-      if (name.rfind("git_commit_", 0) == 0) names.push_back(name);
+      if (name.rfind(prefix, 0) == 0) names.push_back(name);
     }
     closedir(d);
   }

@@ -79,8 +79,15 @@ class ScratchTest : public ::testing::Test {
   // Only the system directories on PATH: the real git.
   void UseRealGit();
 
-  // Names of files in `dir` that start with "git_commit_".
-  static std::vector<std::string> MessageFiles(const std::string& dir);
+  // Names of files in `dir` that start with `prefix`: by default the message
+  // files for git, which never outlive a run.
+  static std::vector<std::string> MessageFiles(
+      const std::string& dir, const std::string& prefix = "git_commit_");
+  // The line that says where a message is kept.
+  static std::string KeptLine(const std::string& path) {
+    return "git-msg: the message is kept in " + path +
+           "; to commit it: git commit -F " + path + "\n";
+  }
 
   std::vector<std::string> EnvStrings() const;
 };

@@ -40,6 +40,9 @@ class Pty {
     // Run the program as a job of a small shell, which prints kStoppedMark
     // when the job stops and brings it back on a line "fg".
     bool job_control = false;
+    // Leave the terminal's open file non-blocking (standard input and
+    // output share it), as a careless parent may.
+    bool nonblocking = false;
   };
   static constexpr const char* kStoppedMark = "[git-msg stopped]";
 
@@ -78,6 +81,7 @@ class Pty {
       dup2(fd, 1);
       dup2(fd, 2);
       for (int i = 3; i < 1024; ++i) close(i);  // slave_ too
+      if (settings.nonblocking) fcntl(0, F_SETFL, O_RDWR | O_NONBLOCK);
       for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
       if (chdir(cwd.c_str()) != 0) _exit(126);
       if (settings.job_control) RunAsJob();

@@ -74,9 +74,7 @@ TEST_F(RealGitTest, NothingToCommitShowsGitsOutputAndItsStatus) {
   RunResult r = Run({}, "1\ncore\nagain\n\n\n\n");
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.out.find("nothing to commit"), std::string::npos) << r.out;
-  std::string kept = repo_ + "/.git/COMMIT_EDITMSG";
-  EXPECT_EQ(r.err, "git-msg: the message is kept in " + kept +
-                       "; to commit it: git commit -F " + kept + "\n");
+  EXPECT_EQ(r.err, KeptLine(repo_ + "/.git/COMMIT_EDITMSG"));
   EXPECT_TRUE(MessageFiles(tmp_).empty());
 }
 
@@ -194,6 +192,62 @@ TEST_F(RealGitTest, MessageRefusedBeforeGitReadItIsKeptForTheNextTry) {
        "COMMIT_EDITMSG)\"");
     EXPECT_EQ(Sh(in + "git log -1 --format=%B"), kMessage) << c.name;
   }
+}
+
+// The message as git-msg hands it to git for kAnswers.
+constexpr char kLaidOut[] = "feat(core): add login\n\nCloses fix #7";
+
+TEST_F(RealGitTest, ABusyRepositoryKeepsBothMessages) {
+  Sh("git commit -q -m first && echo two >> a.txt");
+  // Another commit waits in its editor, holding git's index lock, until
+  // `go` appears.
+  std::string ready = root_ + "/editor_ready", go = root_ + "/editor_go",
+              done = root_ + "/other_done";
+  WriteFile(root_ + "/editor",
+            "#!/bin/sh\necho 'the other message' > \"$1\"\ntouch '" + ready +
+                "'\ni=0\nwhile [ ! -e '" + go +
+                "' ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n",
+            0755);
+  Sh("(GIT_EDITOR='" + root_ + "/editor' git commit -q -a; touch '" + done +
+     "') >/dev/null 2>&1 &");
+  ASSERT_TRUE(Appears(ready));
+
+  RunResult r = Run({}, kAnswers);
+  EXPECT_EQ(r.exit_code, 128) << r.out;
+  std::vector<std::string> kept = MessageFiles(tmp_, "git_msg_kept_");
+  ASSERT_EQ(kept.size(), 1u) << r.err;
+  std::string path = tmp_ + "/" + kept[0];
+  EXPECT_EQ(r.err, KeptLine(path));
+  EXPECT_EQ(ReadFile(path), kLaidOut);
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_TRUE(MessageFiles(tmp_).empty());
+
+  // The other commit records its own message...
+  WriteFile(go, "");
+  ASSERT_TRUE(Appears(done));
+  EXPECT_EQ(Sh("git log -1 --format=%B"), "the other message\n\n");
+  // ...and the kept one commits as the line says.
+  Sh("git commit -q --allow-empty -F '" + path + "'");
+  EXPECT_EQ(Sh("git log -1 --format=%B"), kMessage);
+}
+
+TEST_F(RealGitTest, ARefusalIsKeptForARepositoryNamedFromElsewhere) {
+  Hook("pre-commit", "echo lint failed; exit 1");
+  env_["GIT_DIR"] = repo_ + "/.git";
+  env_["GIT_WORK_TREE"] = repo_;
+  RunResult r = Run({}, kAnswers, root_);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(ReadFile(repo_ + "/.git/COMMIT_EDITMSG"), kLaidOut);
+  EXPECT_EQ(r.err, KeptLine(repo_ + "/.git/COMMIT_EDITMSG"));
+}
+
+TEST_F(RealGitTest, OutsideARepositoryNothingIsKept) {
+  RunResult r = Run({}, kAnswers, root_);
+  EXPECT_EQ(r.exit_code, 128);
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(MessageFiles(tmp_, "git_").empty());
 }
 
 TEST_F(RealGitTest, SignsWithS) {

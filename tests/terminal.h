@@ -2,9 +2,12 @@
 #ifndef GIT_MSG_TESTS_TERMINAL_H_
 #define GIT_MSG_TESTS_TERMINAL_H_
 
+#include <dirent.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,29 @@
 #include "pty.h"
 
 namespace gitmsg_test {
+
+// The processes whose parent is `parent` and that still run (from /proc):
+// an ended one that is not reaped yet does not count.
+inline std::vector<pid_t> ChildrenOf(pid_t parent) {
+  std::vector<pid_t> children;
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return children;
+  while (dirent* entry = readdir(proc)) {
+    if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+    std::string stat =
+        ReadFile(std::string("/proc/") + entry->d_name + "/stat");
+    size_t end = stat.rfind(')');
+    if (end == std::string::npos) continue;
+    char state = 0;
+    int ppid = 0;
+    if (std::sscanf(stat.c_str() + end + 1, " %c %d", &state, &ppid) == 2 &&
+        ppid == parent && state != 'Z') {
+      children.push_back(static_cast<pid_t>(std::stoi(entry->d_name)));
+    }
+  }
+  closedir(proc);
+  return children;
+}
 
 // git-msg running with a pseudo-terminal as its controlling terminal and
 // standard streams (see pty.h), its failures reported as test failures.
@@ -24,8 +50,21 @@ class Terminal : public Pty {
   Terminal(const std::vector<std::string>& env, const std::string& cwd,
            const std::vector<std::string>& args = {}, int columns = 80,
            bool utf8_erase = true, bool job_control = false)
-      : Pty(Command(args), env, cwd, {columns, utf8_erase, job_control}) {
+      : Terminal(env, cwd, args, {columns, utf8_erase, job_control, false}) {}
+  Terminal(const std::vector<std::string>& env, const std::string& cwd,
+           const std::vector<std::string>& args, const Settings& settings)
+      : Pty(Command(args), env, cwd, settings) {
     EXPECT_TRUE(ok()) << "git-msg did not start on a pseudo-terminal";
+  }
+
+  // Waits up to `seconds` until no child process of git-msg runs (a git it
+  // started has ended). Returns false when one still runs.
+  bool WaitForNoChildren(int seconds = 10) {
+    for (int i = 0; i < seconds * 100; ++i) {
+      if (ChildrenOf(pid()).empty()) return true;
+      usleep(10000);
+    }
+    return false;
   }
 
   void Type(const std::string& keys) {

@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "harness.h"
@@ -92,6 +93,20 @@ TEST_F(TerminalTest, CtrlCWhileGitRunsEndsGitAndStillCleansUp) {
   EXPECT_TRUE(MessageFiles(tmp_).empty());
 }
 
+TEST_F(TerminalTest, OutputOnANonBlockingTerminalArrivesWhole) {
+  env_["FAKE_GIT_BYTES"] = "400000";
+  Terminal::Settings settings;
+  settings.nonblocking = true;
+  Terminal term(EnvStrings(), repo_, {}, settings);
+  ASSERT_TRUE(term.WaitFor(kTypePrompt)) << term.screen();
+  term.Type("1\ncore\nadd login\n\n\n\n");
+  ASSERT_TRUE(term.WaitFor(kClosesPrompt)) << term.screen();
+  int status = term.Wait(30);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::string shown = term.screen().substr(term.screen().find(kClosesPrompt));
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), 'x'), 400000);
+}
+
 // A hook that asks on the terminal is seen while git waits for it.
 using TerminalRealGitTest = ScratchTest;
 
@@ -112,6 +127,36 @@ TEST_F(TerminalRealGitTest, AHooksQuestionShowsBeforeGitEnds) {
   ASSERT_TRUE(term.WaitFor("[main (root-commit) ")) << term.screen();
   int status = term.Wait();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(Sh("git log -1 --format=%s"), "feat(core): add login\n");
+}
+
+TEST_F(TerminalRealGitTest, CtrlCAtAHooksQuestionKeepsTheMessage) {
+  UseRealGit();
+  Sh("git init -q . && echo one > a.txt && git add a.txt");
+  WriteFile(repo_ + "/.git/hooks/pre-commit",
+            "#!/bin/sh\nprintf 'Really commit? [y/N] '\n"
+            "read answer < /dev/tty\n[ \"$answer\" = y ]\n",
+            0755);
+  Sh("echo 'an older message' > .git/COMMIT_EDITMSG");
+  Terminal term(EnvStrings(), repo_);
+  struct termios before = term.Modes();
+  ASSERT_TRUE(term.WaitFor(kTypePrompt)) << term.screen();
+  term.Type("1\ncore\nadd login\n\n\n\n");
+  ASSERT_TRUE(term.WaitFor("Really commit? [y/N]")) << term.screen();
+  term.Type("\x03");
+  ASSERT_TRUE(term.WaitFor("signal: interrupt\r\n")) << term.screen();
+  ASSERT_TRUE(term.WaitFor("git-msg: the message is kept in "))
+      << term.screen();
+  // Ended by Ctrl-C, as a shell sees it: status 130.
+  int status = term.Wait();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  EXPECT_TRUE(SameModes(before, term.Modes()));
+  EXPECT_EQ(Sh("git rev-list --all --count"), "0\n");
+  EXPECT_EQ(ReadFile(repo_ + "/.git/COMMIT_EDITMSG"),
+            "feat(core): add login\n\n");
+  // The recovery command commits the typed message.
+  Sh("rm .git/hooks/pre-commit && "
+     "git commit -q -F \"$(git rev-parse --git-path COMMIT_EDITMSG)\"");
   EXPECT_EQ(Sh("git log -1 --format=%s"), "feat(core): add login\n");
 }
 
