@@ -243,6 +243,16 @@ TEST_F(RealGitTest, ARefusalIsKeptForARepositoryNamedFromElsewhere) {
   EXPECT_EQ(r.err, KeptLine(repo_ + "/.git/COMMIT_EDITMSG"));
 }
 
+TEST_F(RealGitTest, GitEndedAfterItCommittedKeepsNothing) {
+  // A post-commit hook ends git after the commit was made.
+  Hook("post-commit", "kill -TERM $PPID");
+  RunResult r = Run({}, kAnswers);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out.substr(r.out.size() - 19), "signal: terminated\n") << r.out;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Sh("git log -1 --format=%B"), kMessage);
+}
+
 TEST_F(RealGitTest, OutsideARepositoryNothingIsKept) {
   RunResult r = Run({}, kAnswers, root_);
   EXPECT_EQ(r.exit_code, 128);
