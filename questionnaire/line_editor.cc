@@ -122,6 +122,12 @@ class LineEditor : public AnswerSource {
     if (el_ == nullptr) return false;
     el_set(el_, EL_CLIENTDATA, this);
     el_set(el_, EL_EDITOR, "emacs");
+    // No insert-character capability: editline backs up by one column after
+    // inserting before a two-column character, and so misdraws the line.
+    // Without it, editline rewrites the rest of the line instead.
+    for (const char* capability : {"ic", "IC", "im", "ei", "ip"}) {
+      el_set(el_, EL_SETTC, capability, "", nullptr);
+    }
     el_set(el_, EL_SIGNAL, 0);  // handled here, see WaitingForKeys
     el_set(el_, EL_PROMPT, &LineEditor::Prompt);
     el_set(el_, EL_GETCFN, &LineEditor::ReadChar);

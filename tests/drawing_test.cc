@@ -1,0 +1,171 @@
+// What a person sees while editing at a terminal: the rows a real terminal
+// emulator (tmux) renders, and the cell the cursor is in, after each edit,
+// for several kinds of terminal; and that what was shown is what git
+// recorded.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "screen.h"
+
+namespace gitmsg_test {
+namespace {
+
+#ifdef GIT_MSG_LINE_EDITING
+
+// Columns `text` takes: two for the Chinese characters used here, one for
+// any other character.
+int Width(const std::string& text) {
+  int width = 0;
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    width += length == 3 ? 2 : 1;
+    i += length;
+  }
+  return width;
+}
+
+// The rows a terminal `columns` wide shows `text` on, trailing blanks
+// dropped: a two-column character that does not fit at a row's end leaves
+// a blank cell there and starts the next row.
+std::vector<std::string> Rendered(const std::string& text, int columns) {
+  std::vector<std::string> rows(1);
+  int column = 0;
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    int width = Width(text.substr(i, length));
+    if (column + width > columns) {
+      rows.emplace_back();
+      column = 0;
+    }
+    rows.back().append(text, i, length);
+    column += width;
+    i += length;
+  }
+  for (std::string& row : rows) row.erase(row.find_last_not_of(' ') + 1);
+  return rows;
+}
+
+// The last `count` rows of `drawn`, trailing blanks dropped.
+std::vector<std::string> LastRows(const std::string& drawn, size_t count) {
+  std::vector<std::string> rows;
+  size_t start = 0;
+  while (start < drawn.size()) {
+    size_t end = drawn.find('\n', start);
+    if (end == std::string::npos) end = drawn.size();
+    rows.push_back(drawn.substr(start, end - start));
+    rows.back().erase(rows.back().find_last_not_of(' ') + 1);
+    start = end + 1;
+  }
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  if (rows.size() > count) rows.erase(rows.begin(), rows.end() - count);
+  return rows;
+}
+
+class DrawingTest : public ScratchTest,
+                    public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    ScratchTest::SetUp();
+    if (system("command -v tmux >/dev/null 2>&1") != 0) {
+      GTEST_SKIP() << "tmux is not installed (install-deps.sh test)";
+    }
+    UseRealGit();
+    env_["TERM"] = GetParam();
+    env_["LANG"] = "C.UTF-8";
+    Sh("git init -q . && echo 0 > a.txt && git add a.txt");
+  }
+};
+
+TEST_P(DrawingTest, TheScreenShowsWhatIsCommittedWithTheCursorInPlace) {
+  // A step is typed as it is, or, after '@', pressed by tmux's key names.
+  struct {
+    const char* name;
+    std::vector<std::string> steps;
+    std::string shown;
+    std::string before_cursor;  // checked where the line does not wrap
+    int columns = 80;
+  } const kCases[] = {
+      {"insert before a wide character",
+       {"修复空输入", "@Home", "x", "@Right", "y"},
+       "x修y复空输入",
+       "x修y"},
+      {"a wide character before a wide character",
+       {"修复输入", "@Left", "@Left", "空"},
+       "修复空输入",
+       "修复空"},
+      {"Backspace before a wide character",
+       {"修x复", "@Left", "@BSpace"},
+       "修复",
+       "修"},
+      {"Delete on a wide character",
+       {"修复空", "@Home", "@Delete"},
+       "复空",
+       ""},
+      {"back a word, then insert",
+       {"ab 修复", "@M-b", "X"},
+       "ab X修复",
+       "ab X"},
+      {"insert at the start of a wrapped line",
+       {"一二三四五六七八九十", "@Home", "零"},
+       "零一二三四五六七八九十",
+       "",
+       24},
+      {"insert in a line wrapped at 40 columns",
+       {"修复空输入abc", "@Home", "@Right", "x"},
+       "修x复空输入abc",
+       "",
+       40},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Sh("date +%N >> a.txt && git add a.txt");
+    Screen screen(root_, EnvStrings(), repo_, c.columns);
+    ASSERT_TRUE(screen.ok());
+    ASSERT_TRUE(screen.WaitFor("提交类型"));
+    screen.Type("1\r");
+    ASSERT_TRUE(screen.WaitFor("影响范围"));
+    screen.Type("x\r");
+    ASSERT_TRUE(screen.WaitFor("简短描述"));
+    for (const std::string& step : c.steps) {
+      if (step[0] == '@') {
+        screen.Press(step.substr(1));
+      } else {
+        screen.Type(step);
+      }
+      ASSERT_TRUE(screen.Settle());
+    }
+    std::vector<std::string> expected =
+        Rendered(kSubjectPrompt + c.shown, c.columns);
+    std::string drawn = screen.Drawn();
+    EXPECT_EQ(LastRows(drawn, expected.size()), expected) << drawn;
+    if (c.columns == 80) {
+      EXPECT_EQ(screen.CursorX(),
+                Width(kSubjectPrompt) + Width(c.before_cursor))
+          << screen.Drawn();
+    }
+    screen.Type("\r\r\r\r");
+    EXPECT_EQ(screen.Wait(), 0) << screen.Drawn();
+    EXPECT_EQ(Sh("git log -1 --format=%s"), "feat(x): " + c.shown + "\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, DrawingTest,
+                         ::testing::Values("xterm-256color", "tmux-256color",
+                                           "screen", "linux", "vt100"),
+                         [](const ::testing::TestParamInfo<const char*>& t) {
+                           std::string name = t.param;
+                           for (char& c : name) {
+                             if (c == '-') c = '_';
+                           }
+                           return name;
+                         });
+
+#endif  // GIT_MSG_LINE_EDITING
+
+}  // namespace
+}  // namespace gitmsg_test

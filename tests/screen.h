@@ -1,0 +1,174 @@
+// git-msg in a real terminal emulator, tmux on a private socket, for tests
+// where the drawing is the behaviour: the rendered rows and the cursor's
+// cell, as a person sees them.
+#ifndef GIT_MSG_TESTS_SCREEN_H_
+#define GIT_MSG_TESTS_SCREEN_H_
+
+#include <stdio.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+
+namespace gitmsg_test {
+
+// `word` quoted for sh.
+inline std::string ShellWord(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+class Screen {
+ public:
+  // Starts git-msg with exactly `env` in `cwd`, in a tmux window of
+  // `columns` by `rows`, on a socket in `dir`.
+  Screen(const std::string& dir, const std::vector<std::string>& env,
+         const std::string& cwd, int columns, int rows = 24)
+      : socket_(dir + "/tmux" + std::to_string(++count_) + ".sock") {
+    // The window stays when the program ends, to be read.
+    std::string config = socket_ + ".conf";
+    WriteFile(config, "set-option -g remain-on-exit on\n");
+    // The shell stays to note how the program ended.
+    status_file_ = socket_ + ".status";
+    std::string command = "cd " + ShellWord(cwd) + " && env -i";
+    for (const std::string& var : env) command += " " + ShellWord(var);
+    for (const std::string& word : GitMsgCommand()) {
+      command += " " + ShellWord(word);
+    }
+    command += "; echo $? > " + ShellWord(status_file_);
+    ok_ = Tmux("-f " + ShellWord(config) + " new-session -d -x " +
+               std::to_string(columns) + " -y " + std::to_string(rows) + " " +
+               ShellWord(command));
+  }
+  ~Screen() { Tmux("kill-server"); }
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+  bool ok() const { return ok_; }
+
+  // Types `text` as it is.
+  void Type(const std::string& text) {
+    Tmux("send-keys -l " + ShellWord(text));
+  }
+  // Presses keys by tmux's names: "Home", "Left", "C-w", "Enter" ...
+  void Press(const std::string& keys) { Tmux("send-keys " + keys); }
+  // Pastes `text` as a terminal does, bracketed when the program asks for
+  // it, line breaks sent as CR.
+  void Paste(const std::string& text) {
+    Tmux("set-buffer -- " + ShellWord(text));
+    Tmux("paste-buffer -p -d");
+  }
+  void Resize(int columns, int rows = 24) {
+    Tmux("resize-window -x " + std::to_string(columns) + " -y " +
+         std::to_string(rows));
+  }
+
+  // The rendered rows, wrapped lines joined, trailing blanks dropped.
+  std::vector<std::string> Rows() {
+    std::string text;
+    Tmux("capture-pane -p -J", &text);
+    std::vector<std::string> rows;
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      std::string row = text.substr(start, end - start);
+      row.erase(row.find_last_not_of(' ') + 1);
+      rows.push_back(row);
+      start = end + 1;
+    }
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    return rows;
+  }
+  // The rows as they are drawn, not joined.
+  std::string Drawn() {
+    std::string text;
+    Tmux("capture-pane -p", &text);
+    return text;
+  }
+  // The cursor's column and row, from 0.
+  int CursorX() { return Number("#{cursor_x}"); }
+  int CursorY() { return Number("#{cursor_y}"); }
+
+  // Waits until a row holds `text`. Returns false after `seconds`.
+  bool WaitFor(const std::string& text, int seconds = 10) {
+    for (int i = 0; i < seconds * 50; ++i) {
+      for (const std::string& row : Rows()) {
+        if (row.find(text) != std::string::npos) return true;
+      }
+      usleep(20000);
+    }
+    return false;
+  }
+  // Waits until the rendered rows stop changing (the program has drawn
+  // what the last keys asked for). Returns false after `seconds`.
+  bool Settle(int seconds = 10) {
+    std::string last = Drawn() + Cursor();
+    for (int i = 0; i < seconds * 20; ++i) {
+      usleep(50000);
+      std::string now = Drawn() + Cursor();
+      if (now == last) return true;
+      last = now;
+    }
+    return false;
+  }
+  // Waits for git-msg to end; returns its exit status, 128 + the signal
+  // that ended it, or -1 when it still runs after `seconds`.
+  int Wait(int seconds = 10) {
+    for (int i = 0; i < seconds * 50; ++i) {
+      std::string status = ReadFile(status_file_);
+      if (!status.empty() && status.back() == '\n') {
+        return std::atoi(status.c_str());
+      }
+      usleep(20000);
+    }
+    return -1;
+  }
+
+ private:
+  std::string Cursor() { return Text("#{cursor_x},#{cursor_y}"); }
+  std::string Text(const std::string& format) {
+    std::string out;
+    Tmux("display-message -p " + ShellWord(format), &out);
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+  }
+  int Number(const std::string& format) {
+    std::string text = Text(format);
+    return text.empty() ? -1 : std::atoi(text.c_str());
+  }
+
+  bool Tmux(const std::string& args, std::string* out = nullptr) {
+    std::string command =
+        "tmux -S " + ShellWord(socket_) + " " + args + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return false;
+    std::string text;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) text.append(buf, n);
+    int status = pclose(pipe);
+    if (out != nullptr) *out = text;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+  static inline int count_ = 0;  // one server, and socket, per Screen
+  std::string socket_;
+  std::string status_file_;  // how the program ended, once it has
+  bool ok_ = false;
+};
+
+}  // namespace gitmsg_test
+
+#endif  // GIT_MSG_TESTS_SCREEN_H_
