@@ -94,8 +94,24 @@ TEST(OptionsTest, ErrorsNameTheProblemBeforeTheUsageText) {
       {{"-S=\xED\xA0\x80\xC0\xAF"},  // a surrogate and an overlong '/'
        "invalid boolean value \"\\xed\\xa0\\x80\\xc0\\xaf\" for -S: parse "
        "error"},
+      // What cannot be seen is shown by its number: a zero-width space, a
+      // C1 next line and CSI, a right-to-left override, a no-break space,
+      // an ideographic space, a joiner, a tag; Chinese, an emoji and a
+      // combining accent stay.
+      {{"-S=true\xE2\x80\x8B"},
+       "invalid boolean value \"true\\u200b\" for -S: parse error"},
+      {{"-S=\xC2\x85\xC2\x9B\xE2\x80\xAE\xC2\xA0\xE3\x80\x80"},
+       "invalid boolean value \"\\u0085\\u009b\\u202e\\u00a0\\u3000\" for "
+       "-S: parse error"},
+      {{"-S=a\xE2\x80\x8D"
+        "b\xF3\xA0\x80\x81"},
+       "invalid boolean value \"a\\u200db\\U000e0001\" for -S: parse error"},
+      {{"-S=中\xF0\x9F\x98\x80"
+        "e\xCC\x81"},
+       "invalid boolean value \"中\xF0\x9F\x98\x80"
+       "e\xCC\x81\" for -S: parse error"},
       {{"-S=\xF0\x9F\x98\x80\xC2\x85"},
-       "invalid boolean value \"\xF0\x9F\x98\x80\xC2\x85\" for -S: parse "
+       "invalid boolean value \"\xF0\x9F\x98\x80\\u0085\" for -S: parse "
        "error"},
   };
   for (const auto& c : kCases) {

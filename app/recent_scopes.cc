@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/unicode.h"
+
 namespace gitmsg {
 namespace {
 
@@ -35,7 +37,8 @@ std::vector<std::string> ScopesFromSubjects(std::string_view subjects) {
     subjects = end == std::string_view::npos ? std::string_view()
                                              : subjects.substr(end + 1);
     std::string_view scope = ScopeOf(line);
-    if (scope.empty()) continue;
+    // A scope that could control the terminal or hide text is never offered.
+    if (scope.empty() || !IsShowable(scope)) continue;
     if (std::find(scopes.begin(), scopes.end(), scope) == scopes.end()) {
       scopes.emplace_back(scope);
     }
@@ -44,8 +47,9 @@ std::vector<std::string> ScopesFromSubjects(std::string_view subjects) {
 }
 
 void RecentScopes::Start() {
+  // In UTF-8 whatever the repository's log encoding.
   log_.Start({"log", "-n", "500", "--no-color", "--no-show-signature",
-              "--format=%s", "--"});
+              "--encoding=UTF-8", "--format=%s", "--"});
 }
 
 std::vector<std::string> RecentScopes::Collect() {

@@ -13,7 +13,8 @@ namespace gitmsg {
 
 // Returns the scopes of subjects of the form "type(scope): ..." (or
 // "type(scope)!: ..."), one subject per line of `subjects`, in the order
-// met, each once.
+// met, each once; a scope that is not showable (common/unicode.h: invalid
+// UTF-8, controls, invisible characters) is left out.
 std::vector<std::string> ScopesFromSubjects(std::string_view subjects);
 
 // Reads the scopes of the last 500 commits with one read-only `git log`,

@@ -32,6 +32,17 @@ TEST(ScopesFromSubjectsTest, TakesEachScopeOnceNewestFirst) {
       {"not closed", "feat(core: x\n", {}},
       {"space in the type", "Merge branch (x): y\n", {}},
       {"plain subject", "Initial commit\n", {}},
+      {"controls and invisible characters are left out, the rest kept",
+       "feat(\x1b]0;TITLE\x07): x\nfix(ok): y\nfeat(\x1b[2Jred): z\n"
+       "fix(\xc2\x9b): c1\nfix(a\xe2\x80\x8b"
+       "b): zwsp\n"
+       "fix(\xe2\x80\xae"
+       "evil): bidi\nfix(\xff\xfe): bad\nfix(\x7f): del\n"
+       "feat(last): w\n",
+       {"ok", "last"}},
+      {"joiners stay",
+       "feat(\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb): x\n",
+       {"\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb"}},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(ScopesFromSubjects(c.subjects), c.scopes) << c.name;

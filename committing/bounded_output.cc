@@ -2,29 +2,10 @@
 
 #include <algorithm>
 
+#include "common/unicode.h"
+
 namespace gitmsg {
 namespace {
-
-// Returns the length of the longest prefix of `text` that does not end
-// inside a UTF-8 character cut short.
-size_t WholeCharacters(std::string_view text) {
-  size_t lead = text.size();
-  for (size_t back = 1; back <= 4 && back <= text.size(); ++back) {
-    unsigned char c = static_cast<unsigned char>(text[text.size() - back]);
-    if ((c & 0xC0) != 0x80) {
-      lead = text.size() - back;
-      break;
-    }
-  }
-  if (lead == text.size()) return text.size();
-  unsigned char c = static_cast<unsigned char>(text[lead]);
-  size_t length = c < 0x80    ? 1
-                  : c >= 0xF0 ? 4
-                  : c >= 0xE0 ? 3
-                  : c >= 0xC0 ? 2
-                              : 1;
-  return lead + length > text.size() ? lead : text.size();
-}
 
 // Returns how many bytes at the start of `text` finish a character whose
 // start was cut off (UTF-8 continuation bytes, three at most).
@@ -69,7 +50,7 @@ void BoundedOutput::Print(std::ostream& out) const {
   // The cut goes between characters: a character split by it is left out.
   std::string tail = tail_.substr(tail_start_) + tail_.substr(0, tail_start_);
   std::string_view head =
-      std::string_view(head_).substr(0, WholeCharacters(head_));
+      std::string_view(head_).substr(0, CompleteUtf8Prefix(head_));
   size_t skip = CutOffStart(tail);
   size_t left_out = left_out_ + (head_.size() - head.size()) + skip;
   out << head;

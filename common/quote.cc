@@ -1,38 +1,8 @@
 #include "common/quote.h"
 
+#include "common/unicode.h"
+
 namespace gitmsg {
-namespace {
-
-// Returns the length of the valid UTF-8 sequence at the start of `text`, or 0
-// when it does not start with one (overlong forms, surrogates and values past
-// U+10FFFF are not valid).
-size_t Utf8SequenceLength(std::string_view text) {
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char lead = byte(0);
-  size_t length;
-  unsigned char min2 = 0x80, max2 = 0xBF;  // allowed range of the 2nd byte
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) min2 = 0xA0;
-    if (lead == 0xED) max2 = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) min2 = 0x90;
-    if (lead == 0xF4) max2 = 0x8F;
-  } else {
-    return 0;
-  }
-  if (text.size() < length || byte(1) < min2 || byte(1) > max2) return 0;
-  for (size_t i = 2; i < length; ++i) {
-    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-  }
-  return length;
-}
-
-}  // namespace
 
 std::string Quote(std::string_view value) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -41,7 +11,18 @@ std::string Quote(std::string_view value) {
     unsigned char c = static_cast<unsigned char>(value[0]);
     size_t length = Utf8SequenceLength(value);
     if (length > 1) {
-      quoted.append(value.substr(0, length));
+      char32_t code = DecodeUtf8(value, length);
+      if (IsControl(code) || IsFormat(code) || IsOtherSpace(code)) {
+        // Not printable: seen only as its number.
+        const char* form = code > 0xFFFF ? "\\U" : "\\u";
+        int digits = code > 0xFFFF ? 8 : 4;
+        quoted += form;
+        for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
+          quoted += kHex[(code >> shift) & 0xF];
+        }
+      } else {
+        quoted.append(value.substr(0, length));
+      }
       value.remove_prefix(length);
       continue;
     }

@@ -8,8 +8,11 @@
 
 namespace gitmsg {
 
-// Returns `value` in double quotes, with quote, backslash and control
-// characters escaped and bytes outside valid UTF-8 written as \xNN.
+// Returns `value` in double quotes, with quote, backslash and ASCII control
+// characters escaped, bytes outside valid UTF-8 written as \xNN, and the
+// other characters that are not printable (C1 controls, format characters,
+// white space other than the ASCII space) as \uNNNN or \UNNNNNNNN.
+// Printable characters (Chinese, emoji, combining marks) stay as they are.
 std::string Quote(std::string_view value);
 
 }  // namespace gitmsg

@@ -28,6 +28,11 @@ class AnswerSource {
                           const Suggestions& suggestions, std::ostream& out,
                           std::string* line) = 0;
 
+  // Returns true iff the person ended input (Ctrl-D on an empty line at a
+  // terminal): no later question is asked. Piped input never says so; its
+  // end is met by each read in turn.
+  virtual bool ended() const { return false; }
+
   // Runs `task` once, when the first prompt is on screen and the source
   // waits for keys. Work that only an editor's offers need goes here, after
   // the first prompt; a source without a screen to offer things on (piped

@@ -29,8 +29,18 @@ Escape ClassifyEscape(std::string_view sequence) {
       if (sequence.size() == 2) return Escape::kIncomplete;
       return KnownOrNot(sequence);
     default:
-      return Escape::kAltKey;
+      return KnownOrNot(sequence);
   }
+}
+
+bool IsControlKey(unsigned char byte) {
+  for (const Key& key : kKeys) {
+    if (key.sequence.size() == 1 &&
+        static_cast<unsigned char>(key.sequence[0]) == byte) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace gitmsg

@@ -10,7 +10,6 @@ namespace gitmsg {
 enum class Escape {
   kIncomplete,  // more bytes belong to the sequence
   kKey,         // a key of kKeys (keys.h): passed on whole
-  kAltKey,      // ESC and one more byte, a key pressed with Alt: passed on
   kUnknown,     // a whole sequence of no known key: dropped whole
 };
 
@@ -20,8 +19,12 @@ inline constexpr size_t kMaxEscapeLength = 32;
 // Classifies `sequence`, the bytes read so far from an ESC (which it starts
 // with). "ESC [" is followed by parameter and intermediate bytes (0x20 to
 // 0x3F) and ends at the first other byte; "ESC O" is followed by one byte;
-// ESC followed by any other byte is an Alt key.
+// ESC and any other byte is a key pressed with Alt.
 Escape ClassifyEscape(std::string_view sequence);
+
+// Returns true iff the control character `byte` (below 0x20, or DEL) is a
+// key of kKeys. ESC, which starts sequences, is not.
+bool IsControlKey(unsigned char byte);
 
 }  // namespace gitmsg
 

@@ -25,9 +25,11 @@ TEST(EscapeFilterTest, KnownKeysPassAltKeysPassTheRestIsDroppedWhole) {
       {"\033[H", Escape::kKey},
       {"\033[3~", Escape::kKey},
       {"\033[1;5C", Escape::kKey},
-      {"\033b", Escape::kAltKey},
-      {"\033\033", Escape::kAltKey},
-      {"\033x", Escape::kAltKey},
+      {"\033b", Escape::kKey},      // Alt-B
+      {"\033f", Escape::kKey},      // Alt-F
+      {"\033x", Escape::kUnknown},  // Alt-X: editline's command line
+      {"\033\033", Escape::kUnknown},
+      {"\033d", Escape::kUnknown},
       {"\033[2J", Escape::kUnknown},    // clear screen
       {"\033[200~", Escape::kUnknown},  // paste start
       {"\033[1;2A", Escape::kUnknown},  // Shift-Up
@@ -52,8 +54,18 @@ TEST(EscapeFilterTest, EveryKeyIsWrittenOnceAndEveryEscapeKeyPasses) {
           << key.sequence.substr(1);
     } else {
       EXPECT_EQ(key.sequence.size(), 1u);
-      EXPECT_NE(key.function, nullptr);
+      EXPECT_TRUE(IsControlKey(static_cast<unsigned char>(key.sequence[0])));
     }
+  }
+}
+
+TEST(EscapeFilterTest, OnlyListedControlKeysAct) {
+  // Ctrl-V (quoted insert), Ctrl-R (search), Ctrl-T, Ctrl-Y, Ctrl-X, ESC.
+  for (unsigned char byte : {0x16, 0x12, 0x14, 0x19, 0x18, 0x1B, 0x00}) {
+    EXPECT_FALSE(IsControlKey(byte)) << static_cast<int>(byte);
+  }
+  for (unsigned char byte : {0x0D, 0x0A, 0x09, 0x7F, 0x17, 0x15, 0x04}) {
+    EXPECT_TRUE(IsControlKey(byte)) << static_cast<int>(byte);
   }
 }
 

@@ -14,7 +14,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <functional>
@@ -22,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/unicode.h"
 #include "questionnaire/escape_filter.h"
 #include "questionnaire/keys.h"
 #include "system/signals.h"
@@ -135,6 +138,8 @@ class LineEditor : public AnswerSource {
     // them and never frees the copies.
     el_wset(el_, EL_ADDFN, L"git-msg-complete", L"Complete the answer",
             &LineEditor::Complete);
+    el_wset(el_, EL_ADDFN, L"git-msg-rubout",
+            L"Delete back to the previous blank", &LineEditor::Rubout);
     for (const Key& key : kKeys) {
       if (key.function == nullptr) continue;
       std::string sequence(key.sequence);
@@ -144,22 +149,32 @@ class LineEditor : public AnswerSource {
     return history_ != nullptr;
   }
 
+  bool ended() const override { return ended_; }
+
   void WhenWaiting(std::function<void()> task) override {
     when_waiting_ = std::move(task);
   }
 
   bool ReadAnswer(std::string_view prompt, const Suggestions& suggestions,
                   std::ostream& out, std::string* line) override {
+    line->clear();
+    if (ended_) return false;
     out.flush();
     prompt_.assign(prompt);
-    suggestions_ = &suggestions;
+    // Only what is safe to draw is offered: nothing that could control the
+    // terminal, nothing invisible, nothing that is not UTF-8.
+    completions_.clear();
+    for (const std::string& s : suggestions.completions) {
+      if (IsShowable(s)) completions_.push_back(s);
+    }
+    std::sort(completions_.begin(), completions_.end());
     HistEvent event;
     history(history_, &event, H_CLEAR);
     history(history_, &event, H_SETSIZE,
             static_cast<int>(suggestions.history.size()) + 1);
     for (auto it = suggestions.history.rbegin();
          it != suggestions.history.rend(); ++it) {
-      history(history_, &event, H_ENTER, it->c_str());
+      if (IsShowable(*it)) history(history_, &event, H_ENTER, it->c_str());
     }
     el_set(el_, EL_HIST, history, history_);
 
@@ -171,9 +186,10 @@ class LineEditor : public AnswerSource {
       text = el_gets(el_, &count);
       reader_->set_on_interrupt(nullptr, nullptr);
     }
-    suggestions_ = nullptr;
-    line->clear();
-    if (text == nullptr || count <= 0) return false;
+    if (text == nullptr || count <= 0) {
+      ended_ = true;  // Ctrl-D on an empty line, or the terminal went away
+      return false;
+    }
     line->assign(text, static_cast<size_t>(count));
     if (!line->empty() && line->back() == '\n') line->pop_back();
     return true;
@@ -205,7 +221,9 @@ class LineEditor : public AnswerSource {
   }
 
   // Returns the next byte of input: from an escape sequence still being
-  // handed over, or from the reader. Returns false at end of input.
+  // handed over, or from the reader. Control characters and escape
+  // sequences that are no key of keys.h are dropped. Returns false at end of
+  // input.
   bool NextByte(unsigned char* byte) {
     if (when_waiting_) {
       std::function<void()> task = std::move(when_waiting_);
@@ -218,14 +236,16 @@ class LineEditor : public AnswerSource {
     }
     for (;;) {
       if (!reader_->ReadByte(byte)) return false;
-      if (*byte != 0x1B) return true;
+      if (*byte != 0x1B) {
+        if ((*byte < 0x20 || *byte == 0x7F) && !IsControlKey(*byte)) continue;
+        return true;
+      }
       std::string sequence(1, '\033');
       Escape verdict;
       while ((verdict = ClassifyEscape(sequence)) == Escape::kIncomplete) {
         unsigned char c;
-        // A lone ESC at the end of input goes through; a cut-off sequence
-        // is dropped with the input's end.
-        if (!reader_->ReadByte(&c)) return sequence.size() == 1;
+        // A sequence cut off by the end of input is dropped with it.
+        if (!reader_->ReadByte(&c)) return false;
         sequence += static_cast<char>(c);
       }
       if (verdict == Escape::kUnknown) continue;  // dropped whole
@@ -236,37 +256,87 @@ class LineEditor : public AnswerSource {
   }
 
   // Editline's character source: UTF-8 from the terminal, whatever the
-  // terminal's own line settings say.
+  // terminal's own line settings say. Bytes that are not UTF-8 are dropped,
+  // and only they: a byte that cannot continue a character starts the next
+  // one. Characters that must not enter an answer (C1 controls, invisible
+  // format characters) are dropped too.
   static int ReadChar(EditLine* el, wchar_t* wc) {
     LineEditor* self = From(el);
-    std::mbstate_t state{};
+    std::string sequence;  // a character's bytes so far
     for (;;) {
       unsigned char byte;
       if (!self->NextByte(&byte)) return 0;
-      char c = static_cast<char>(byte);
-      size_t n = std::mbrtowc(wc, &c, 1, &state);
-      if (n == static_cast<size_t>(-2)) continue;  // more bytes to come
-      if (n == static_cast<size_t>(-1)) {
-        state = std::mbstate_t{};  // not UTF-8: dropped
+      if (sequence.empty() && byte < 0x80) {
+        *wc = static_cast<wchar_t>(byte);
+        return 1;
+      }
+      sequence += static_cast<char>(byte);
+      size_t need = Utf8Length(static_cast<unsigned char>(sequence[0]));
+      if (need == 0) {  // not the start of a character
+        sequence.clear();
         continue;
       }
-      if (n == 0) *wc = L'\0';
+      if (sequence.size() >= 2 && !ValidStart(sequence, need)) {
+        // The byte cannot continue this character: the bytes before it are
+        // dropped, and it is looked at anew.
+        sequence.clear();
+        if (byte < 0x80) {
+          *wc = static_cast<wchar_t>(byte);
+          return 1;
+        }
+        sequence += static_cast<char>(byte);
+        if (Utf8Length(byte) == 0) sequence.clear();
+        continue;
+      }
+      if (sequence.size() < need) continue;
+      char32_t c = DecodeUtf8(sequence, need);
+      sequence.clear();
+      if (IsControl(c) || IsHiddenFormat(c)) continue;
+      *wc = static_cast<wchar_t>(c);
       return 1;
     }
   }
 
-  // Tab: completes the text before the cursor to the longest prefix that all
-  // matching suggestions share, and lists them when that adds nothing.
+  // The length of the UTF-8 character that `lead` starts, or 0 when it
+  // starts none.
+  static size_t Utf8Length(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+  }
+
+  // True iff `sequence` (two bytes or more, at most `need`) can begin a
+  // valid character of `need` bytes.
+  static bool ValidStart(const std::string& sequence, size_t need) {
+    std::string whole = sequence;
+    whole.append(need - sequence.size(), '\x80');
+    return Utf8SequenceLength(whole) == need;
+  }
+
+  // Ctrl-W: deletes back to the previous white space, as bash does.
+  static unsigned char Rubout(EditLine* el, int) {
+    const LineInfoW* info = el_wline(el);
+    const wchar_t* at = info->cursor;
+    while (at > info->buffer && (at[-1] == L' ' || at[-1] == L'\t')) --at;
+    while (at > info->buffer && at[-1] != L' ' && at[-1] != L'\t') --at;
+    int count = static_cast<int>(info->cursor - at);
+    if (count == 0) return CC_NORM;
+    el_wdeletestr(el, count);
+    return CC_REFRESH;
+  }
+
+  // Tab: completes the text before the cursor to the longest prefix, of
+  // whole characters, that all matching suggestions share, and lists them
+  // when that adds nothing.
   static unsigned char Complete(EditLine* el, int) {
     LineEditor* self = From(el);
     const LineInfo* info = el_line(el);
     std::string typed(info->buffer,
                       static_cast<size_t>(info->cursor - info->buffer));
     std::vector<const std::string*> matches;
-    if (self->suggestions_ != nullptr) {
-      for (const std::string& s : self->suggestions_->completions) {
-        if (s.compare(0, typed.size(), typed) == 0) matches.push_back(&s);
-      }
+    for (const std::string& s : self->completions_) {
+      if (s.compare(0, typed.size(), typed) == 0) matches.push_back(&s);
     }
     if (matches.empty()) return CC_REFRESH_BEEP;
     std::string common = *matches[0];
@@ -275,17 +345,53 @@ class LineEditor : public AnswerSource {
       while (n < common.size() && n < m->size() && common[n] == (*m)[n]) ++n;
       common.resize(n);
     }
+    common.resize(CompleteUtf8Prefix(common));
     if (common.size() > typed.size()) {
       el_insertstr(el, common.c_str() + typed.size());
       return CC_REFRESH;
     }
     if (matches.size() == 1) return CC_NORM;
-    std::string list = "\n";
-    for (const std::string* m : matches) list += *m + "  ";
-    list += "\n";
-    std::fputs(list.c_str(), self->out_);
-    std::fflush(self->out_);
+    self->List(matches);
     return CC_REDISPLAY;
+  }
+
+  // Lists `matches` (sorted) under the line in columns, as bash does: down
+  // each column, two blanks at least between columns, so that an entry
+  // holding a blank still reads as one.
+  void List(const std::vector<const std::string*>& matches) {
+    std::vector<int> widths;
+    int widest = 0;
+    for (const std::string* m : matches) {
+      widths.push_back(DisplayWidth(*m));
+      widest = std::max(widest, widths.back());
+    }
+    int columns = 80;
+    el_get(el_, EL_GETTC, "co", &columns);
+    int per_row = std::max(1, (columns + 2) / (widest + 2));
+    size_t rows = (matches.size() + static_cast<size_t>(per_row) - 1) /
+                  static_cast<size_t>(per_row);
+    std::string list = "\n";
+    for (size_t row = 0; row < rows; ++row) {
+      for (size_t i = row; i < matches.size(); i += rows) {
+        list += *matches[i];
+        if (i + rows < matches.size()) {
+          list.append(static_cast<size_t>(widest + 2 - widths[i]), ' ');
+        }
+      }
+      list += "\n";
+    }
+    std::fputs(list.c_str(), out_);
+    std::fflush(out_);
+  }
+
+  // Columns `text` (showable UTF-8) takes on the terminal.
+  static int DisplayWidth(const std::string& text) {
+    std::wstring wide(text.size(), L'\0');
+    size_t n = std::mbstowcs(wide.data(), text.c_str(), wide.size());
+    if (n == static_cast<size_t>(-1)) return static_cast<int>(text.size());
+    int width = 0;
+    for (size_t i = 0; i < n; ++i) width += std::max(0, wcwidth(wide[i]));
+    return width;
   }
 
   InputReader* reader_;
@@ -295,7 +401,8 @@ class LineEditor : public AnswerSource {
   EditLine* el_ = nullptr;
   History* history_ = nullptr;
   std::string prompt_;
-  const Suggestions* suggestions_ = nullptr;
+  std::vector<std::string> completions_;  // offered at this prompt, sorted
+  bool ended_ = false;  // input ended: every later answer is absent
   std::function<void()> when_waiting_;
   std::string pending_;  // an escape sequence being handed over
   size_t pending_at_ = 0;

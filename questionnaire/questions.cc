@@ -33,6 +33,7 @@ std::optional<std::string> AskRequired(std::string_view prompt,
                                        const Suggestions& suggestions = {}) {
   std::string answer;
   for (;;) {
+    if (in.ended()) return std::nullopt;
     if (!Ask(prompt, in, out, &answer, suggestions)) return std::nullopt;
     if (!answer.empty()) return answer;
   }
@@ -40,6 +41,8 @@ std::optional<std::string> AskRequired(std::string_view prompt,
 
 std::optional<std::string> AskOptional(std::string_view prompt,
                                        AnswerSource& in, std::ostream& out) {
+  // Once the person ended input, the rest is left out without a prompt.
+  if (in.ended()) return std::nullopt;
   std::string answer;
   Ask(prompt, in, out, &answer);
   if (answer.empty()) return std::nullopt;
@@ -57,6 +60,7 @@ const CommitType* InputType(AnswerSource& in, std::ostream& out) {
   }
   std::string answer;
   for (;;) {
+    if (in.ended()) return nullptr;
     for (size_t i = 0; i < kCommitTypeCount; ++i) {
       const CommitType& type = CommitTypes[i];
       out << '[' << i + 1 << "] " << type.Name << ":\t" << type.Description

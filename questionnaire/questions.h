@@ -31,7 +31,9 @@ std::optional<std::string> InputScope(
 std::optional<std::string> InputSubject(AnswerSource& in, std::ostream& out);
 
 // Optional answers: asked once; an empty answer, or the end of input, is
-// absent.
+// absent. Once the source says input ended (in.ended()), no question is
+// asked any more: nothing is printed and the answer is absent (required
+// ones: nullopt, as for the end of input).
 std::optional<std::string> InputBody(AnswerSource& in, std::ostream& out);
 std::optional<std::string> InputBreakingChange(AnswerSource& in,
                                                std::ostream& out);

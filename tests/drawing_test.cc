@@ -4,6 +4,7 @@
 // recorded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,20 +67,47 @@ std::vector<std::string> LastRows(const std::string& drawn, size_t count) {
   return rows;
 }
 
-class DrawingTest : public ScratchTest,
-                    public ::testing::WithParamInterface<const char*> {
+// A repository with a change staged, and git-msg to be run in tmux with
+// TERM `term`.
+class ScreenTest : public ScratchTest {
  protected:
-  void SetUp() override {
+  void SetUpFor(const char* term) {
     ScratchTest::SetUp();
     if (system("command -v tmux >/dev/null 2>&1") != 0) {
       GTEST_SKIP() << "tmux is not installed (install-deps.sh test)";
     }
     UseRealGit();
-    env_["TERM"] = GetParam();
+    env_["TERM"] = term;
     env_["LANG"] = "C.UTF-8";
     Sh("git init -q . && echo 0 > a.txt && git add a.txt");
   }
 };
+
+class DrawingTest : public ScreenTest,
+                    public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override { SetUpFor(GetParam()); }
+};
+
+class ListingTest : public ScreenTest {
+ protected:
+  void SetUp() override { SetUpFor("xterm-256color"); }
+};
+
+// `entries` as the list shows them: in columns as wide as the widest entry
+// and two blanks.
+std::string Columns(const std::vector<std::string>& entries) {
+  int widest = 0;
+  for (const std::string& e : entries) widest = std::max(widest, Width(e));
+  std::string row;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    row += entries[i];
+    if (i + 1 < entries.size()) {
+      row.append(static_cast<size_t>(widest + 2 - Width(entries[i])), ' ');
+    }
+  }
+  return row;
+}
 
 TEST_P(DrawingTest, TheScreenShowsWhatIsCommittedWithTheCursorInPlace) {
   // A step is typed as it is, or, after '@', pressed by tmux's key names.
@@ -164,6 +192,49 @@ INSTANTIATE_TEST_SUITE_P(Terminals, DrawingTest,
                            }
                            return name;
                          });
+
+TEST_F(ListingTest, TabListsEveryMatchInColumnsAndNothingThatControlsIt) {
+  for (const char* subject :
+       {"fix(a中): 1", "fix(a丰): 2", "fix(parser, lexer): 3", "fix(pa): 4",
+        "feat(\x1b]0;TITLE\x07): 5", "fix(\x1b[2J\x1b[31mred): 6",
+        "fix(o\xe2\x80\xae"
+        "k): 7"}) {
+    Sh(std::string("git commit -q --allow-empty -m '") + subject + "'");
+  }
+  Sh("date +%N >> a.txt && git add a.txt");
+  Screen screen(root_, EnvStrings(), repo_, 80);
+  ASSERT_TRUE(screen.ok());
+  ASSERT_TRUE(screen.WaitFor("提交类型"));
+  screen.Type("1\r");
+  ASSERT_TRUE(screen.WaitFor("影响范围"));
+  // Matches that share only part of a character are listed.
+  screen.Type("a\t\t");
+  ASSERT_TRUE(screen.Settle());
+  std::vector<std::string> rows = screen.Rows();
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[rows.size() - 2], Columns({"a中", "a丰"})) << screen.Drawn();
+  // An entry with a blank in it still reads as one.
+  screen.Press("C-u");
+  screen.Type("p\t\t");
+  ASSERT_TRUE(screen.Settle());
+  rows = screen.Rows();
+  EXPECT_EQ(rows[rows.size() - 2], Columns({"pa", "parser, lexer"}))
+      << screen.Drawn();
+  // Everything offered is listed; nothing from the history controls the
+  // terminal: the screen is not cleared, no colour, no title.
+  screen.Press("C-u");
+  screen.Type("\t\t");
+  ASSERT_TRUE(screen.Settle());
+  rows = screen.Rows();
+  EXPECT_EQ(rows[rows.size() - 2],
+            Columns({"a中", "a丰", "pa", "parser, lexer"}))
+      << screen.Drawn();
+  EXPECT_EQ(rows[0], "[1] feat:       新的功能") << screen.Drawn();
+  EXPECT_EQ(screen.Title().find("TITLE"), std::string::npos);
+  screen.Type("pa\rs\r\r\r\r");
+  EXPECT_EQ(screen.Wait(), 0) << screen.Drawn();
+  EXPECT_EQ(Sh("git log -1 --format=%s"), "feat(pa): s\n");
+}
 
 #endif  // GIT_MSG_LINE_EDITING
 

@@ -107,6 +107,23 @@ TEST_F(EditingTest, KeysEditTheLineAndNoEscapeSequenceEntersIt) {
        "c\r",
        "abc"},
       {"unbound keys are dropped", "a\x1b[15~b\x1b[1;2Pc\x1b[Z\r", "abc"},
+      {"Ctrl-W deletes back to white space, as bash does",
+       "foo-bar baz-qux  \x17\r", "foo-bar"},
+      {"Alt-X opens no command line", "ab\x1bxcd\r", "abcd"},
+      {"Ctrl-V inserts no control character", "qq\x16\tzz\r", "qqzz"},
+      {"Ctrl-R, Ctrl-T, Ctrl-Y and Alt-D do nothing",
+       "ab\x12\x14\x19\x1b"
+       "dcd\r",
+       "abcd"},
+      {"invalid UTF-8 drops only its own bytes", "caf\xe9 au lait\r",
+       "caf au lait"},
+      {"a cut-off character drops only itself", "x\xe4\xb8yz\r", "xyz"},
+      {"C1 controls and invisible characters never enter",
+       "a\xc2\x9b\xe2\x80\x8b\xe2\x80\xae"
+       "b\r",
+       "ab"},
+      {"joiners do", "\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb\r",
+       "\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb"},
       {"wider than a 40-column line",
        "影响范围影响范围影响范围影响范围影响范围影响范围\x01\x1b[C\x1b[CX\r",
        "影响X范围影响范围影响范围影响范围影响范围影响范围", 40},
@@ -184,6 +201,68 @@ TEST_F(EditingTest, RecentScopesComeBackWithUpAndTabCompletes) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name << "\n"
                                                                << term.screen();
     EXPECT_EQ(Sh("git log -1 --format=%s"), c.header + ": s\n") << c.name;
+  }
+}
+
+TEST_F(EditingTest, CtrlDAtAnOptionalPromptLeavesOutTheRestAndCommits) {
+  struct {
+    const char* name;
+    std::vector<std::string> optional;  // keys at the optional prompts
+    std::string message;
+  } const kCases[] = {
+      {"at the body", {"\x04"}, "feat(core): s\n\n"},
+      {"at the breaking change", {"why\r", "\x04"}, "feat(core): s\n\nwhy\n\n"},
+  };
+  for (const auto& c : kCases) {
+    Stage();
+    Terminal term(EnvStrings(), repo_);
+    std::vector<std::string> keys = {"1\r", "core\r", "s\r"};
+    keys.insert(keys.end(), c.optional.begin(), c.optional.end());
+    Answer(term, keys);
+    int status = term.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name << "\n"
+                                                               << term.screen();
+    EXPECT_EQ(LastMessage(), c.message) << c.name;
+    // No prompt after the one Ctrl-D ended.
+    EXPECT_EQ(term.screen().find("列出关闭的issues"), std::string::npos)
+        << c.name;
+  }
+}
+
+TEST_F(EditingTest, RecallReadsTheHistoryAsUtf8WhateverItsLogEncoding) {
+  Sh("git commit -q --allow-empty -m 'fix(解析): a' && "
+     "git config i18n.logOutputEncoding GBK");
+  Stage();
+  Terminal term(EnvStrings(), repo_);
+  ASSERT_TRUE(term.WaitFor(PromptEnd(kTypePrompt))) << term.screen();
+  ASSERT_TRUE(term.WaitForRawMode());
+  ASSERT_TRUE(term.WaitForNoChildren());
+  term.Type("1\r");
+  Answer(term, {"\x1b[A\r", "s\r", "\r", "\r", "\r"}, true, 1);
+  EXPECT_EQ(term.Wait(), 0) << term.screen();
+  EXPECT_EQ(Sh("git -c i18n.logOutputEncoding=UTF-8 log -1 --format=%s"),
+            "feat(解析): s\n");
+}
+
+TEST_F(EditingTest, NoHostileScopeCanBeRecalled) {
+  for (const char* subject :
+       {"fix(good): a", "feat(\x1b]0;TITLE\x07): b", "fix(\xc2\x9b): c",
+        "feat(x\xe2\x80\x8by): d", "feat(\x1b[2Jred): e"}) {
+    Sh(std::string("git commit -q --allow-empty -m '") + subject + "'");
+  }
+  Stage();
+  Terminal term(EnvStrings(), repo_);
+  ASSERT_TRUE(term.WaitFor(PromptEnd(kTypePrompt))) << term.screen();
+  ASSERT_TRUE(term.WaitForRawMode());
+  ASSERT_TRUE(term.WaitForNoChildren());
+  term.Type("1\r");
+  // Up as far as it goes: only the good scope is there to recall.
+  Answer(term, {"\x1b[A\x1b[A\x1b[A\x1b[A\x1b[A\r", "s\r", "\r", "\r", "\r"},
+         true, 1);
+  EXPECT_EQ(term.Wait(), 0) << term.screen();
+  EXPECT_EQ(Sh("git log -1 --format=%s"), "feat(good): s\n");
+  for (const char* raw : {"\x1b]0;", "\x1b[2J", "\xc2\x9b", "\xe2\x80\x8b"}) {
+    EXPECT_EQ(term.screen().find(raw), std::string::npos);
   }
 }
 

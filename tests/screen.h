@@ -97,6 +97,8 @@ class Screen {
     Tmux("capture-pane -p", &text);
     return text;
   }
+  // The window's title, as the program may have set it.
+  std::string Title() { return Text("#{pane_title}"); }
   // The cursor's column and row, from 0.
   int CursorX() { return Number("#{cursor_x}"); }
   int CursorY() { return Number("#{cursor_y}"); }
