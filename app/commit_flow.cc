@@ -45,6 +45,7 @@ int RunCommitFlow(const Options& options, AnswerSource& in,
   commit.Body = InputBody(in, out);
   commit.BreakingChange = InputBreakingChange(in, out);
   commit.Closes = InputCloses(in, out);
+  in.Finished();  // the terminal as it was found, for git and its hooks
 
   std::string message = GenerateCommit(commit);
   commit = Commit();  // the answers are in the message now; free them

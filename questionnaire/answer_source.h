@@ -33,6 +33,10 @@ class AnswerSource {
   // end is met by each read in turn.
   virtual bool ended() const { return false; }
 
+  // Called once the last answer is in, before anything else runs: a source
+  // that took the terminal gives it back as it found it.
+  virtual void Finished() {}
+
   // Runs `task` once, when the first prompt is on screen and the source
   // waits for keys. Work that only an editor's offers need goes here, after
   // the first prompt; a source without a screen to offer things on (piped

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <cwchar>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,9 +46,9 @@ void RestoreModes(int, const void* data) {
   tcsetattr(found->fd, TCSANOW, &found->modes);
 }
 
-// The terminal of the editor that waits for a key, for the stop handler;
-// set only while its handler is in place.
-const FoundModes* volatile g_waiting = nullptr;
+// The terminal the editor holds, for the stop handler; set only while that
+// handler is in place.
+const FoundModes* volatile g_terminal = nullptr;
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_continued = 0;
 
@@ -55,7 +56,7 @@ volatile sig_atomic_t g_continued = 0;
 // stopped, and to the editor's on `fg`.
 extern "C" void RestoreModesAndStop(int sig) {
   int saved_errno = errno;
-  const FoundModes* found = g_waiting;
+  const FoundModes* found = g_terminal;
   struct termios editing;
   bool have_editing = found != nullptr && tcgetattr(found->fd, &editing) == 0;
   if (found != nullptr) RestoreModes(sig, found);
@@ -67,25 +68,21 @@ extern "C" void RestoreModesAndStop(int sig) {
 
 extern "C" void NoteResize(int) { g_resized = 1; }
 
-// For its lifetime, while a key is awaited: an ending signal puts the modes
-// back before the program dies, Ctrl-Z as above, and a resize is noted.
-// Their handlers interrupt the wait (no SA_RESTART), so that the editor
-// redraws.
-class WaitingForKeys {
+// For its lifetime, while the editor holds the terminal in its own modes:
+// an ending signal puts the found modes back before the program dies, and
+// Ctrl-Z puts them back while the program is stopped (handler above).
+class HoldingTheTerminal {
  public:
-  explicit WaitingForKeys(const FoundModes* found)
-      : cleanup_(RestoreModes, found),
-        resize_(SIGWINCH, NoteResize, 0),
-        stop_(SIGTSTP, RestoreModesAndStop, 0) {
-    g_waiting = found;
+  explicit HoldingTheTerminal(const FoundModes* found)
+      : cleanup_(RestoreModes, found), stop_(SIGTSTP, RestoreModesAndStop, 0) {
+    g_terminal = found;
   }
-  ~WaitingForKeys() { g_waiting = nullptr; }
-  WaitingForKeys(const WaitingForKeys&) = delete;
-  WaitingForKeys& operator=(const WaitingForKeys&) = delete;
+  ~HoldingTheTerminal() { g_terminal = nullptr; }
+  HoldingTheTerminal(const HoldingTheTerminal&) = delete;
+  HoldingTheTerminal& operator=(const HoldingTheTerminal&) = delete;
 
  private:
   SignalCleanup cleanup_;
-  SignalHandled resize_;
   SignalHandled stop_;
 };
 
@@ -110,6 +107,7 @@ class LineEditor : public AnswerSource {
              FILE* out)
       : reader_(reader), found_{reader->fd(), modes}, in_(in), out_(out) {}
   ~LineEditor() override {
+    Finished();
     if (el_ != nullptr) el_end(el_);
     if (history_ != nullptr) history_end(history_);
     tcsetattr(found_.fd, TCSANOW, &found_.modes);
@@ -146,7 +144,27 @@ class LineEditor : public AnswerSource {
       el_set(el_, EL_BIND, sequence.c_str(), key.function, nullptr);
     }
     history_ = history_init();
-    return history_ != nullptr;
+    if (history_ == nullptr) return false;
+    // The modes editline edits in, to hold the terminal in between answers
+    // too.
+    el_set(el_, EL_PREP_TERM, 1);
+    bool have_modes = tcgetattr(found_.fd, &editing_) == 0;
+    el_set(el_, EL_PREP_TERM, 0);
+    return have_modes;
+  }
+
+  // Puts the terminal in the editor's modes, and keeps it there until
+  // Finished: then no key typed or pasted between two prompts, or before the
+  // first, is echoed by the terminal or cut at its line length.
+  void Hold() {
+    if (!holding_) holding_.emplace(&found_);
+    tcsetattr(found_.fd, TCSANOW, &editing_);
+  }
+
+  void Finished() override {
+    if (!holding_) return;
+    tcsetattr(found_.fd, TCSANOW, &found_.modes);
+    holding_.reset();
   }
 
   bool ended() const override { return ended_; }
@@ -180,12 +198,16 @@ class LineEditor : public AnswerSource {
 
     int count = 0;
     const char* text;
+    Hold();
     {
-      WaitingForKeys waiting(&found_);
+      // A resize is noted; the handler interrupts the wait, and the editor
+      // redraws.
+      SignalHandled resize(SIGWINCH, NoteResize, 0);
       reader_->set_on_interrupt(&LineEditor::Interrupted, this);
       text = el_gets(el_, &count);
       reader_->set_on_interrupt(nullptr, nullptr);
     }
+    Hold();  // editline gave the terminal its found modes back
     if (text == nullptr || count <= 0) {
       ended_ = true;  // Ctrl-D on an empty line, or the terminal went away
       return false;
@@ -396,6 +418,8 @@ class LineEditor : public AnswerSource {
 
   InputReader* reader_;
   FoundModes found_;
+  struct termios editing_;                     // the modes editline edits in
+  std::optional<HoldingTheTerminal> holding_;  // while they are in force
   FILE* in_;   // owned; editline takes the terminal's modes through it
   FILE* out_;  // owned; where editline draws
   EditLine* el_ = nullptr;
@@ -432,6 +456,7 @@ std::unique_ptr<AnswerSource> OpenLineEditor(InputReader* reader, int out_fd) {
   auto editor = std::make_unique<LineEditor>(
       reader, modes, OpenStream(in_fd, "r"), OpenStream(out_fd, "w"));
   if (!editor->Init()) return nullptr;
+  editor->Hold();  // before anything is shown
   return editor;
 }
 

@@ -19,9 +19,11 @@ namespace gitmsg {
 // UTF-8 locale (C.UTF-8, else the user's own if it is UTF-8, else
 // en_US.UTF-8).
 //
-// The terminal's modes are put back as they were found after every answer,
-// when the editor is destroyed, and before a signal ends the program while
-// an answer is being typed. Ctrl-Z suspends; the line comes back on `fg`.
+// The editor holds the terminal in its editing modes from its start until
+// Finished (after the last answer), so that nothing typed between prompts is
+// echoed or cut by the terminal. The modes are put back as they were found
+// then, when the editor is destroyed, before a signal ends the program, and
+// while Ctrl-Z has it stopped (the line comes back on `fg`).
 // Only the keys in keys.h act; other escape sequences are dropped.
 std::unique_ptr<AnswerSource> OpenLineEditor(InputReader* reader, int out_fd);
 

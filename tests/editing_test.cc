@@ -315,13 +315,26 @@ TEST_F(SlowHistoryTest, TheScopePromptDoesNotWaitAndCtrlCStillEndsTheRun) {
   EXPECT_EQ(LastSubject(), "fix(parser): a\n");
 }
 
-TEST_F(SlowHistoryTest, KeysTypedAheadAreKept) {
+TEST_F(SlowHistoryTest, KeysTypedAheadAreKeptNeitherEchoedNorCut) {
   Terminal term(EnvStrings(), repo_);
-  Answer(term, {"1\rcore\r"});
+  // The scope comes while the program waits for the history, as a paste:
+  // longer than the terminal's line limit (4095 bytes) in line mode.
+  std::string scope(5000, 'c');
+  Answer(term, {"1\r"});
+  // The type's answer is taken (the empty line after it is out), and the
+  // history is being waited for.
+  ASSERT_TRUE(term.WaitFor("\r\n\r\n")) << term.screen();
+  term.Type(scope + "\r");
   Answer(term, {"s\r", "\r", "\r", "\r"}, true, 2);
   int status = term.Wait();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << term.screen();
-  EXPECT_EQ(LastSubject(), "feat(core): s\n");
+  EXPECT_TRUE(LastSubject() == "feat(" + scope + "): s\n");  // 5000 bytes
+  // The terminal echoed none of it: before the subject's prompt, the scope
+  // was drawn once, by the editor (an echo would draw it a second time).
+  std::string shown = term.screen().substr(0, term.screen().find("简短描述"));
+  long drawn = std::count(shown.begin(), shown.end(), 'c');
+  EXPECT_GE(drawn, 5000);
+  EXPECT_LT(drawn, 7500);
 }
 
 TEST_F(EditingTest, EveryWayOutLeavesTheTerminalAsItWas) {
