@@ -15,6 +15,9 @@ namespace gitmsg {
 struct Suggestions {
   std::vector<std::string> history;      // walked with Up/Down, newest first
   std::vector<std::string> completions;  // completed with Tab
+  // The answer may hold line breaks: a paste of several lines is the whole
+  // answer, not one line each.
+  bool multi_line = false;
 };
 
 class AnswerSource {

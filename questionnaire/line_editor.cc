@@ -25,24 +25,42 @@
 #include <utility>
 #include <vector>
 
+#include "common/trim.h"
 #include "common/unicode.h"
 #include "questionnaire/escape_filter.h"
 #include "questionnaire/keys.h"
+#include "questionnaire/paste.h"
 #include "system/signals.h"
 
 namespace gitmsg {
 namespace {
 
-// The terminal and the modes it was found in: what is put back after every
-// answer and before a signal ends or stops the program.
+// The terminal and the modes it was found in: what is put back after the
+// last answer and before a signal ends or stops the program.
 struct FoundModes {
   int fd;
   struct termios modes;
+  int out_fd;  // where the editor draws
+  // Bracketed paste is on: the terminal marks a paste's start and end.
+  volatile sig_atomic_t bracketed = 0;
 };
+
+constexpr char kBracketedPasteOn[] = "\033[?2004h";
+constexpr char kBracketedPasteOff[] = "\033[?2004l";
+constexpr char kPasteStart[] = "\033[200~";
+constexpr char kPasteEnd[] = "\033[201~";
+// What the editor sends itself to take a pasted answer at once: to the
+// line's end, delete it all (the answer is shown whole under the prompt),
+// Enter.
+constexpr char kAcceptPaste[] = "\x05\x15\r";
 
 // Runs in a signal handler.
 void RestoreModes(int, const void* data) {
   const FoundModes* found = static_cast<const FoundModes*>(data);
+  if (found->bracketed) {
+    (void)!write(found->out_fd, kBracketedPasteOff,
+                 sizeof kBracketedPasteOff - 1);
+  }
   tcsetattr(found->fd, TCSANOW, &found->modes);
 }
 
@@ -59,9 +77,14 @@ extern "C" void RestoreModesAndStop(int sig) {
   const FoundModes* found = g_terminal;
   struct termios editing;
   bool have_editing = found != nullptr && tcgetattr(found->fd, &editing) == 0;
+  bool bracketed = found != nullptr && found->bracketed;
   if (found != nullptr) RestoreModes(sig, found);
   StopUntilContinued(sig);
   if (have_editing) tcsetattr(found->fd, TCSANOW, &editing);
+  if (bracketed) {
+    (void)!write(found->out_fd, kBracketedPasteOn,
+                 sizeof kBracketedPasteOn - 1);
+  }
   g_continued = 1;
   errno = saved_errno;
 }
@@ -103,9 +126,12 @@ bool UseUtf8Characters() {
 
 class LineEditor : public AnswerSource {
  public:
-  LineEditor(InputReader* reader, const struct termios& modes, FILE* in,
-             FILE* out)
-      : reader_(reader), found_{reader->fd(), modes}, in_(in), out_(out) {}
+  LineEditor(InputReader* reader, const struct termios& modes, int out_fd,
+             FILE* in, FILE* out)
+      : reader_(reader),
+        found_{reader->fd(), modes, out_fd},
+        in_(in),
+        out_(out) {}
   ~LineEditor() override {
     Finished();
     if (el_ != nullptr) el_end(el_);
@@ -138,6 +164,7 @@ class LineEditor : public AnswerSource {
             &LineEditor::Complete);
     el_wset(el_, EL_ADDFN, L"git-msg-rubout",
             L"Delete back to the previous blank", &LineEditor::Rubout);
+
     for (const Key& key : kKeys) {
       if (key.function == nullptr) continue;
       std::string sequence(key.sequence);
@@ -196,6 +223,8 @@ class LineEditor : public AnswerSource {
     }
     el_set(el_, EL_HIST, history, history_);
 
+    multi_line_ = suggestions.multi_line;
+    pasted_answer_.reset();
     int count = 0;
     const char* text;
     Hold();
@@ -204,10 +233,22 @@ class LineEditor : public AnswerSource {
       // redraws.
       SignalHandled resize(SIGWINCH, NoteResize, 0);
       reader_->set_on_interrupt(&LineEditor::Interrupted, this);
+      Draw(kBracketedPasteOn);
+      found_.bracketed = 1;
       text = el_gets(el_, &count);
+      found_.bracketed = 0;
+      Draw(kBracketedPasteOff);
       reader_->set_on_interrupt(nullptr, nullptr);
     }
     Hold();  // editline gave the terminal its found modes back
+    if (pasted_answer_) {
+      // Shown under its prompt as it will be committed.
+      *line = std::move(*pasted_answer_);
+      pasted_answer_.reset();
+      std::string shown(TrimSpace(*line));
+      Draw(shown + "\n");
+      return true;
+    }
     if (text == nullptr || count <= 0) {
       ended_ = true;  // Ctrl-D on an empty line, or the terminal went away
       return false;
@@ -257,7 +298,7 @@ class LineEditor : public AnswerSource {
       return true;
     }
     for (;;) {
-      if (!reader_->ReadByte(byte)) return false;
+      if (!RawByte(byte)) return false;
       if (*byte != 0x1B) {
         if ((*byte < 0x20 || *byte == 0x7F) && !IsControlKey(*byte)) continue;
         return true;
@@ -267,14 +308,69 @@ class LineEditor : public AnswerSource {
       while ((verdict = ClassifyEscape(sequence)) == Escape::kIncomplete) {
         unsigned char c;
         // A sequence cut off by the end of input is dropped with it.
-        if (!reader_->ReadByte(&c)) return false;
+        if (!RawByte(&c)) return false;
         sequence += static_cast<char>(c);
+      }
+      if (sequence == kPasteStart) {
+        if (TakePaste()) {
+          pending_ = kAcceptPaste;
+          pending_at_ = 1;
+          *byte = static_cast<unsigned char>(kAcceptPaste[0]);
+          return true;
+        }
+        continue;
       }
       if (verdict == Escape::kUnknown) continue;  // dropped whole
       pending_ = std::move(sequence);
       pending_at_ = 1;
       return true;
     }
+  }
+
+  // The next byte from the terminal: first what a paste left to be taken as
+  // typed, then the reader's. Returns false at end of input.
+  bool RawByte(unsigned char* byte) {
+    if (replay_at_ < replay_.size()) {
+      *byte = static_cast<unsigned char>(replay_[replay_at_++]);
+      return true;
+    }
+    return reader_->ReadByte(byte);
+  }
+
+  // Reads a bracketed paste up to its end mark. Where the answer may span
+  // lines and the paste holds a line break, the paste, with what was typed
+  // before it on the line, is the answer, taken at once: returns true.
+  // Otherwise the paste is taken as typed (so pasted lines answer one
+  // question each): returns false.
+  bool TakePaste() {
+    std::string pasted;
+    const std::string_view end = kPasteEnd;
+    unsigned char c;
+    while (pasted.size() < end.size() ||
+           std::string_view(pasted).substr(pasted.size() - end.size()) != end) {
+      if (!RawByte(&c)) break;
+      pasted += static_cast<char>(c);
+    }
+    if (pasted.size() >= end.size() &&
+        std::string_view(pasted).substr(pasted.size() - end.size()) == end) {
+      pasted.resize(pasted.size() - end.size());
+    }
+    if (multi_line_ && pasted.find_first_of("\r\n") != std::string::npos) {
+      const LineInfo* info = el_line(el_);
+      std::string answer(info->buffer,
+                         static_cast<size_t>(info->lastchar - info->buffer));
+      pasted_answer_ = answer + CleanPaste(pasted);
+      return true;
+    }
+    replay_ = std::string(replay_, replay_at_) + pasted;
+    replay_at_ = 0;
+    return false;
+  }
+
+  // Writes `text` where the editor draws.
+  void Draw(const std::string& text) {
+    std::fputs(text.c_str(), out_);
+    std::fflush(out_);
   }
 
   // Editline's character source: UTF-8 from the terminal, whatever the
@@ -402,8 +498,7 @@ class LineEditor : public AnswerSource {
       }
       list += "\n";
     }
-    std::fputs(list.c_str(), out_);
-    std::fflush(out_);
+    Draw(list);
   }
 
   // Columns `text` (showable UTF-8) takes on the terminal.
@@ -430,6 +525,10 @@ class LineEditor : public AnswerSource {
   std::function<void()> when_waiting_;
   std::string pending_;  // an escape sequence being handed over
   size_t pending_at_ = 0;
+  std::string replay_;  // a paste taken as typed, still to be read
+  size_t replay_at_ = 0;
+  bool multi_line_ = false;  // the answer being read may span lines
+  std::optional<std::string> pasted_answer_;  // taken whole from a paste
 };
 
 // A stream of its own over a copy of `fd`, or nullptr.
@@ -454,7 +553,7 @@ std::unique_ptr<AnswerSource> OpenLineEditor(InputReader* reader, int out_fd) {
   if (tcgetattr(in_fd, &modes) != 0) return nullptr;
   if (!UseUtf8Characters()) return nullptr;
   auto editor = std::make_unique<LineEditor>(
-      reader, modes, OpenStream(in_fd, "r"), OpenStream(out_fd, "w"));
+      reader, modes, out_fd, OpenStream(in_fd, "r"), OpenStream(out_fd, "w"));
   if (!editor->Init()) return nullptr;
   editor->Hold();  // before anything is shown
   return editor;

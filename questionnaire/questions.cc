@@ -40,13 +40,22 @@ std::optional<std::string> AskRequired(std::string_view prompt,
 }
 
 std::optional<std::string> AskOptional(std::string_view prompt,
-                                       AnswerSource& in, std::ostream& out) {
+                                       AnswerSource& in, std::ostream& out,
+                                       const Suggestions& suggestions = {}) {
   // Once the person ended input, the rest is left out without a prompt.
   if (in.ended()) return std::nullopt;
   std::string answer;
-  Ask(prompt, in, out, &answer);
+  Ask(prompt, in, out, &answer, suggestions);
   if (answer.empty()) return std::nullopt;
   return answer;
+}
+
+// What an editor offers where an answer may span lines: the body and the
+// breaking change, which are paragraphs of the message.
+Suggestions MultiLine() {
+  Suggestions suggestions;
+  suggestions.multi_line = true;
+  return suggestions;
 }
 
 }  // namespace
@@ -84,12 +93,12 @@ std::optional<std::string> InputSubject(AnswerSource& in, std::ostream& out) {
 }
 
 std::optional<std::string> InputBody(AnswerSource& in, std::ostream& out) {
-  return AskOptional(kBodyPrompt, in, out);
+  return AskOptional(kBodyPrompt, in, out, MultiLine());
 }
 
 std::optional<std::string> InputBreakingChange(AnswerSource& in,
                                                std::ostream& out) {
-  return AskOptional(kBreakingChangePrompt, in, out);
+  return AskOptional(kBreakingChangePrompt, in, out, MultiLine());
 }
 
 std::optional<std::string> InputCloses(AnswerSource& in, std::ostream& out) {

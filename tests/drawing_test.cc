@@ -236,6 +236,43 @@ TEST_F(ListingTest, TabListsEveryMatchInColumnsAndNothingThatControlsIt) {
   EXPECT_EQ(Sh("git log -1 --format=%s"), "feat(pa): s\n");
 }
 
+TEST_F(ListingTest, APasteOfSeveralLinesIsAWholeBodyElsewhereOneAnswerALine) {
+  struct {
+    const char* name;
+    std::vector<std::string> steps;  // typed, or after '|' pasted
+    std::string message;
+  } const kCases[] = {
+      {"paragraphs pasted at the body, after typing",
+       {"1\rcore\rsubject\r",
+        "Intro: ", "|First paragraph\nline two\n\nSecond paragraph", "\r\r"},
+       "feat(core): subject\n\nIntro: First paragraph\nline two\n\nSecond "
+       "paragraph\n\n"},
+      {"a breaking change pasted with controls",
+       {"1\rcore\rsubject\r\r", "|old \x1b[31mAPI\ngone\xe2\x80\xae\n", "\r"},
+       "feat(core): subject\n\nBREAKING CHANGE: old [31mAPI\ngone\n\n"},
+      {"all six answers pasted at the type prompt",
+       {"|2\ncore\nsubject\nbody\n\n#3\n"},
+       "fix(core): subject\n\nbody\n\nCloses fix #3\n\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Sh("date +%N >> a.txt && git add a.txt");
+    Screen screen(root_, EnvStrings(), repo_, 80, 40);
+    ASSERT_TRUE(screen.ok());
+    ASSERT_TRUE(screen.WaitFor("提交类型"));
+    for (const std::string& step : c.steps) {
+      if (step[0] == '|') {
+        screen.Paste(step.substr(1));
+      } else {
+        screen.Type(step);
+      }
+      ASSERT_TRUE(screen.Settle());
+    }
+    EXPECT_EQ(screen.Wait(), 0) << screen.Drawn();
+    EXPECT_EQ(Sh("git log -1 --format=%B"), c.message);
+  }
+}
+
 #endif  // GIT_MSG_LINE_EDITING
 
 }  // namespace

@@ -369,6 +369,11 @@ TEST_F(EditingTest, EveryWayOutLeavesTheTerminalAsItWas) {
           << c.name << " " << status;
     }
     EXPECT_TRUE(SameModes(before, term.Modes())) << c.name;
+    // Bracketed paste, on while a prompt waits, is off again.
+    const std::string& screen = term.screen();
+    size_t on = screen.rfind("\x1b[?2004h");
+    ASSERT_NE(on, std::string::npos) << c.name;
+    EXPECT_NE(screen.find("\x1b[?2004l", on), std::string::npos) << c.name;
     EXPECT_TRUE(MessageFiles(tmp_).empty()) << c.name;
   }
   EXPECT_EQ(Sh("git rev-parse HEAD 2>/dev/null || true"), head);

@@ -1,0 +1,29 @@
+#include "questionnaire/paste.h"
+
+#include "common/unicode.h"
+
+namespace gitmsg {
+
+std::string CleanPaste(std::string_view pasted) {
+  std::string clean;
+  clean.reserve(pasted.size());
+  while (!pasted.empty()) {
+    if (pasted[0] == '\r') {
+      clean += '\n';
+      pasted.remove_prefix(pasted.size() > 1 && pasted[1] == '\n' ? 2 : 1);
+      continue;
+    }
+    size_t length = Utf8SequenceLength(pasted);
+    if (length == 0) {  // not UTF-8: the byte alone is dropped
+      pasted.remove_prefix(1);
+      continue;
+    }
+    char32_t c = DecodeUtf8(pasted, length);
+    bool kept = c == '\n' || c == '\t' || (!IsControl(c) && !IsHiddenFormat(c));
+    if (kept) clean.append(pasted.substr(0, length));
+    pasted.remove_prefix(length);
+  }
+  return clean;
+}
+
+}  // namespace gitmsg
