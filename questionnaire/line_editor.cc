@@ -236,11 +236,11 @@ class LineEditor : public AnswerSource {
       Draw(kBracketedPasteOn);
       found_.bracketed = 1;
       text = el_gets(el_, &count);
+      Hold();  // at once: editline gave the terminal its found modes back
       found_.bracketed = 0;
       Draw(kBracketedPasteOff);
       reader_->set_on_interrupt(nullptr, nullptr);
     }
-    Hold();  // editline gave the terminal its found modes back
     if (pasted_answer_) {
       // Shown under its prompt as it will be committed.
       *line = std::move(*pasted_answer_);

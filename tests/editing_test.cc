@@ -321,9 +321,9 @@ TEST_F(SlowHistoryTest, KeysTypedAheadAreKeptNeitherEchoedNorCut) {
   // longer than the terminal's line limit (4095 bytes) in line mode.
   std::string scope(5000, 'c');
   Answer(term, {"1\r"});
-  // The type's answer is taken (the empty line after it is out), and the
-  // history is being waited for.
-  ASSERT_TRUE(term.WaitFor("\r\n\r\n")) << term.screen();
+  // The type's answer is taken (the editor has turned bracketed paste off),
+  // and the history is being waited for.
+  ASSERT_TRUE(term.WaitFor("\x1b[?2004l")) << term.screen();
   term.Type(scope + "\r");
   Answer(term, {"s\r", "\r", "\r", "\r"}, true, 2);
   int status = term.Wait();
