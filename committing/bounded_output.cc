@@ -5,20 +5,6 @@
 #include "common/unicode.h"
 
 namespace gitmsg {
-namespace {
-
-// Returns how many bytes at the start of `text` finish a character whose
-// start was cut off (UTF-8 continuation bytes, three at most).
-size_t CutOffStart(std::string_view text) {
-  size_t n = 0;
-  while (n < 3 && n < text.size() &&
-         (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) {
-    ++n;
-  }
-  return n;
-}
-
-}  // namespace
 
 void BoundedOutput::Append(std::string_view piece) {
   size_t to_head = std::min(piece.size(), head_size_ - head_.size());
@@ -47,16 +33,29 @@ void BoundedOutput::Print(std::ostream& out) const {
     out << head_ << tail_;  // nothing was left out: the ring never wrapped
     return;
   }
-  // The cut goes between characters: a character split by it is left out.
-  std::string tail = tail_.substr(tail_start_) + tail_.substr(0, tail_start_);
+  // The cuts go between characters: a character split by one is left out.
+  // The ring is full here; its logical byte i is tail_[(tail_start_ + i) %
+  // size], and it is printed without a copy.
   std::string_view head =
       std::string_view(head_).substr(0, CompleteUtf8Prefix(head_));
-  size_t skip = CutOffStart(tail);
+  std::string_view tail(tail_);
+  size_t skip = 0;
+  while (skip < 3 && skip < tail.size() &&
+         (static_cast<unsigned char>(tail[(tail_start_ + skip) % tail.size()]) &
+          0xC0) == 0x80) {
+    ++skip;
+  }
   size_t left_out = left_out_ + (head_.size() - head.size()) + skip;
   out << head;
   if (!head.empty() && head.back() != '\n') out << '\n';
   out << "[git-msg: " << left_out << " bytes of git's output not shown]\n";
-  out << std::string_view(tail).substr(skip);
+  if (tail.empty()) return;
+  size_t start = (tail_start_ + skip) % tail.size();
+  if (start >= tail_start_) {
+    out << tail.substr(start) << tail.substr(0, tail_start_);
+  } else {
+    out << tail.substr(start, tail_start_ - start);
+  }
 }
 
 }  // namespace gitmsg

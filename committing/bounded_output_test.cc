@@ -33,6 +33,11 @@ TEST(BoundedOutputTest, KeepsTheHeadAndTheTailAndSaysWhatWasLeftOut) {
       {"a character at the cut, whole",
        {"abc\xC3\xA9", "wxyz"},
        "abc\n[git-msg: 2 bytes of git's output not shown]\nwxyz"},
+      {"a cut character at the ring's end",
+       {"abcd",
+        "q\xE4\xB8\xAD"
+        "xyz"},
+       "abcd\n[git-msg: 4 bytes of git's output not shown]\nxyz"},
       {"one long piece",
        {"abcd" + std::string(1000, '.') + "WXYZ"},
        "abcd\n[git-msg: 1000 bytes of git's output not shown]\nWXYZ"},
