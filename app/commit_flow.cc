@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "app/git_editor.h"
 #include "app/recent_scopes.h"
 #include "committing/generate_commit.h"
 #include "committing/git_commit.h"
@@ -32,6 +33,7 @@ int RunCommitFlow(const Options& options, AnswerSource& in,
   // that does not edit never starts it.
   RecentScopes recent;
   in.WhenWaiting([&recent] { recent.Start(); });
+  in.UseExternalEditor(EditInGitEditor);
   Commit commit;
   const CommitType* type = InputType(in, out);
   if (type == nullptr) return InputEnded(out, err);

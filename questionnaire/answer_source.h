@@ -4,6 +4,7 @@
 #define GIT_MSG_QUESTIONNAIRE_ANSWER_SOURCE_H_
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -35,6 +36,13 @@ class AnswerSource {
   // terminal): no later question is asked. Piped input never says so; its
   // end is met by each read in turn.
   virtual bool ended() const { return false; }
+
+  // Gives an editor a way to open an answer in an editor of the person's
+  // choosing (Ctrl-X Ctrl-E): `edit` takes the text typed so far and returns
+  // the text saved, or nullopt. A source without a screen ignores it.
+  using ExternalEdit =
+      std::function<std::optional<std::string>(const std::string&)>;
+  virtual void UseExternalEditor(ExternalEdit /*edit*/) {}
 
   // Called once the last answer is in, before anything else runs: a source
   // that took the terminal gives it back as it found it.

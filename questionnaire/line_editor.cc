@@ -49,6 +49,8 @@ constexpr char kBracketedPasteOn[] = "\033[?2004h";
 constexpr char kBracketedPasteOff[] = "\033[?2004l";
 constexpr char kPasteStart[] = "\033[200~";
 constexpr char kPasteEnd[] = "\033[201~";
+constexpr unsigned char kCtrlX = 0x18;
+constexpr unsigned char kCtrlE = 0x05;
 // What the editor sends itself to take a pasted answer at once: to the
 // line's end, delete it all (the answer is shown whole under the prompt),
 // Enter.
@@ -196,6 +198,10 @@ class LineEditor : public AnswerSource {
 
   bool ended() const override { return ended_; }
 
+  void UseExternalEditor(ExternalEdit edit) override {
+    edit_ = std::move(edit);
+  }
+
   void WhenWaiting(std::function<void()> task) override {
     when_waiting_ = std::move(task);
   }
@@ -299,6 +305,20 @@ class LineEditor : public AnswerSource {
     }
     for (;;) {
       if (!RawByte(byte)) return false;
+      if (*byte == kCtrlX) {
+        // Ctrl-X Ctrl-E, where the answer may span lines: the answer in the
+        // person's editor, taken at once. Ctrl-X before anything else is
+        // dropped with what follows it.
+        unsigned char next;
+        if (!RawByte(&next)) return false;
+        if (next == kCtrlE && multi_line_ && edit_ && EditExternally()) {
+          pending_ = kAcceptPaste;
+          pending_at_ = 1;
+          *byte = static_cast<unsigned char>(kAcceptPaste[0]);
+          return true;
+        }
+        continue;
+      }
       if (*byte != 0x1B) {
         if ((*byte < 0x20 || *byte == 0x7F) && !IsControlKey(*byte)) continue;
         return true;
@@ -325,6 +345,28 @@ class LineEditor : public AnswerSource {
       pending_at_ = 1;
       return true;
     }
+  }
+
+  // Runs the external editor on the line typed so far, with the terminal as
+  // it was found. Returns true, with the answer in pasted_answer_, when the
+  // editor saved one.
+  bool EditExternally() {
+    const LineInfo* info = el_line(el_);
+    std::string typed(info->buffer,
+                      static_cast<size_t>(info->lastchar - info->buffer));
+    found_.bracketed = 0;
+    Draw(std::string(kBracketedPasteOff) + "\n");
+    tcsetattr(found_.fd, TCSANOW, &found_.modes);
+    std::optional<std::string> saved = edit_(typed);
+    Hold();
+    Draw(kBracketedPasteOn);
+    found_.bracketed = 1;
+    if (!saved) {
+      el_set(el_, EL_REFRESH);
+      return false;
+    }
+    pasted_answer_ = CleanPaste(*saved);
+    return true;
   }
 
   // The next byte from the terminal: first what a paste left to be taken as
@@ -528,6 +570,7 @@ class LineEditor : public AnswerSource {
   std::string replay_;  // a paste taken as typed, still to be read
   size_t replay_at_ = 0;
   bool multi_line_ = false;  // the answer being read may span lines
+  ExternalEdit edit_;        // Ctrl-X Ctrl-E, when given
   std::optional<std::string> pasted_answer_;  // taken whole from a paste
 };
 

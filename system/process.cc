@@ -38,8 +38,9 @@ bool IsExecutableFile(const std::string& path) {
   return access(path.c_str(), X_OK) == 0;
 }
 
-// Spawns `path` with stdin on /dev/null and stdout and stderr on `out_fd`.
-// Returns 0 and sets *pid, or returns the errno value of the failure.
+// Spawns `path` with stdin on /dev/null and stdout and stderr on `out_fd`,
+// or, when `out_fd` is -1, on this program's own standard streams. Returns
+// 0 and sets *pid, or returns the errno value of the failure.
 int Spawn(const std::string& path, char* const argv[], int out_fd,
           const sigset_t* reset_in_child, pid_t* pid) {
   posix_spawn_file_actions_t actions;
@@ -53,9 +54,12 @@ int Spawn(const std::string& path, char* const argv[], int out_fd,
   }
   sigset_t empty;
   sigemptyset(&empty);
-  rc = posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  if (rc == 0) rc = posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
-  if (rc == 0) rc = posix_spawn_file_actions_adddup2(&actions, out_fd, 2);
+  if (out_fd >= 0) {
+    rc =
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (rc == 0) rc = posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
+    if (rc == 0) rc = posix_spawn_file_actions_adddup2(&actions, out_fd, 2);
+  }
   if (rc == 0) rc = posix_spawnattr_setsigmask(&attr, &empty);
   if (rc == 0) rc = posix_spawnattr_setsigdefault(&attr, reset_in_child);
   if (rc == 0) {
@@ -228,7 +232,8 @@ void Process::Reaped() {
 }
 
 Status StartProcess(std::string_view program,
-                    const std::vector<std::string>& args, Process* process) {
+                    const std::vector<std::string>& args, Process* process,
+                    bool attached) {
   std::string path;
   Status found = LookPath(program, &path);
   if (!found.ok()) return found;
@@ -241,11 +246,15 @@ Status StartProcess(std::string_view program,
     argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
 
-  int fds[2];
-  if (pipe(fds) != 0) return Status::Error("pipe: " + ErrorReason(errno));
-  Fd read_end(fds[0]), write_end(fds[1]);
-  fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-  fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+  Fd read_end, write_end;
+  if (!attached) {
+    int fds[2];
+    if (pipe(fds) != 0) return Status::Error("pipe: " + ErrorReason(errno));
+    read_end = Fd(fds[0]);
+    write_end = Fd(fds[1]);
+    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+  }
 
   StopIgnoringChildren();
   // The child starts with the dispositions this program was started with:

@@ -68,7 +68,7 @@ class Process {
 
  private:
   friend Status StartProcess(std::string_view, const std::vector<std::string>&,
-                             Process*);
+                             Process*, bool);
   // Forgets the child, once it is reaped.
   void Reaped();
   pid_t pid_ = -1;            // -1 when there is no child to wait for
@@ -77,10 +77,13 @@ class Process {
   int signal_ = 0;
 };
 
-// Starts a child as described above, into *process. The error reads
+// Starts a child as described above, into *process. With `attached`, the
+// child has this program's own standard streams instead (a terminal's
+// editor, say), and Finish passes nothing to its sink. The error reads
 // `exec: "<program>": <reason>` when it could not be found or started.
 Status StartProcess(std::string_view program,
-                    const std::vector<std::string>& args, Process* process);
+                    const std::vector<std::string>& args, Process* process,
+                    bool attached = false);
 
 // StartProcess and then Finish.
 Status RunProcess(std::string_view program,

@@ -273,6 +273,36 @@ TEST_F(ListingTest, APasteOfSeveralLinesIsAWholeBodyElsewhereOneAnswerALine) {
   }
 }
 
+TEST_F(ListingTest, CtrlXCtrlEEditsTheBodyInGitsEditor) {
+  // An editor that notes the terminal's modes and adds a paragraph.
+  std::string modes = root_ + "/editor_modes";
+  WriteFile(root_ + "/editor",
+            "#!/bin/sh\nstty -a > '" + modes +
+                "'\nprintf '\\n\\nSecond paragraph\\n' >> \"$1\"\n",
+            0755);
+  env_["GIT_EDITOR"] = root_ + "/editor";
+  Sh("date +%N >> a.txt && git add a.txt");
+  Screen screen(root_, EnvStrings(), repo_, 80, 40);
+  ASSERT_TRUE(screen.ok());
+  ASSERT_TRUE(screen.WaitFor("提交类型"));
+  // At the scope, where an answer is one line, Ctrl-X Ctrl-E does nothing.
+  screen.Type("1\rcore");
+  screen.Press("C-x C-e");
+  screen.Type("\rsubject\rFirst paragraph");
+  ASSERT_TRUE(screen.Settle());
+  screen.Press("C-x C-e");
+  ASSERT_TRUE(screen.WaitFor("Second paragraph"));
+  screen.Type("\r\r");
+  EXPECT_EQ(screen.Wait(), 0) << screen.Drawn();
+  EXPECT_EQ(Sh("git log -1 --format=%B"),
+            "feat(core): subject\n\nFirst paragraph\n\nSecond paragraph\n\n");
+  // The editor had the terminal in its normal modes.
+  std::string stty = ReadFile(modes);
+  EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
+  EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
+  EXPECT_TRUE(MessageFiles(tmp_, "git_msg_edit_").empty());
+}
+
 #endif  // GIT_MSG_LINE_EDITING
 
 }  // namespace
