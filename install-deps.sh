@@ -3,13 +3,14 @@
 # compiler, cmake and make, libedit's headers and pkg-config, and git, which
 # the program runs. With "test", also what the tests use: GoogleTest,
 # ssh-keygen (a throwaway signing key), man and groff (the manual page),
-# bash-completion and tmux (a terminal emulator whose screen the tests
-# read). Does nothing where they are already there, or where apt-get is not
+# bash-completion, tmux (a terminal emulator whose screen the tests read),
+# and GnuPG with pinentry-curses (a passphrase asked at the terminal). Does nothing where they are already there, or where apt-get is not
 # (NetBSD has editline in its base system).
 set -eu
 need="g++ cmake make pkg-config libedit-dev git"
 [ "${1:-}" = test ] &&
-  need="$need libgtest-dev openssh-client man-db groff-base bash-completion tmux"
+  need="$need libgtest-dev openssh-client man-db groff-base bash-completion"
+[ "${1:-}" = test ] && need="$need tmux gnupg pinentry-curses"
 command -v dpkg-query >/dev/null 2>&1 || exit 0
 missing=
 for pkg in $need; do

@@ -29,8 +29,10 @@ std::optional<std::string> EditInGitEditor(const std::string& text) {
     // As git launches its editor: Ctrl-C is the editor's to handle.
     IgnoredSignals interrupts({SIGINT, SIGQUIT});
     Process process;
+    ProcessOptions attached;
+    attached.attached = true;
     if (!StartProcess("sh", {"-c", *editor + " \"$@\"", *editor, file.path()},
-                      &process, /*attached=*/true)
+                      &process, attached)
              .ok() ||
         !process.Finish([](std::string_view) {}, &exit_status).ok() ||
         exit_status != 0) {

@@ -1,5 +1,6 @@
 #include "committing/git_commit.h"
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,22 @@
 #include "system/temp_file.h"
 
 namespace gitmsg {
+
+namespace {
+
+// git's environment: this program's, and, at a terminal, GPG_TTY naming it
+// when it is not set, so that gpg can ask for a key's passphrase there.
+ProcessOptions GitOptions() {
+  ProcessOptions options;
+  if (getenv("GPG_TTY") == nullptr && isatty(STDIN_FILENO) == 1) {
+    if (const char* tty = ttyname(STDIN_FILENO)) {
+      options.extra_environment.push_back(std::string("GPG_TTY=") + tty);
+    }
+  }
+  return options;
+}
+
+}  // namespace
 
 std::vector<std::string> GitCommitArgs(const GitCommitRequest& request,
                                        const std::string& message_path) {
@@ -55,7 +72,8 @@ Status GitCommit(std::string_view message, const GitCommitRequest& request,
     // program waits for git to end of them, then cleans up and reports.
     IgnoredSignals interrupts({SIGINT, SIGQUIT});
     Process git;
-    status = StartProcess("git", GitCommitArgs(request, file.path()), &git);
+    status = StartProcess("git", GitCommitArgs(request, file.path()), &git,
+                          GitOptions());
     if (status.ok()) {
       git_ran = true;
       status = git.Finish(sink, &result->exit_status);

@@ -41,8 +41,8 @@ bool IsExecutableFile(const std::string& path) {
 // Spawns `path` with stdin on /dev/null and stdout and stderr on `out_fd`,
 // or, when `out_fd` is -1, on this program's own standard streams. Returns
 // 0 and sets *pid, or returns the errno value of the failure.
-int Spawn(const std::string& path, char* const argv[], int out_fd,
-          const sigset_t* reset_in_child, pid_t* pid) {
+int Spawn(const std::string& path, char* const argv[], char* const envp[],
+          int out_fd, const sigset_t* reset_in_child, pid_t* pid) {
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attr;
   int rc = posix_spawn_file_actions_init(&actions);
@@ -67,7 +67,7 @@ int Spawn(const std::string& path, char* const argv[], int out_fd,
         &attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   }
   if (rc == 0)
-    rc = posix_spawn(pid, path.c_str(), &actions, &attr, argv, environ);
+    rc = posix_spawn(pid, path.c_str(), &actions, &attr, argv, envp);
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   return rc;
@@ -233,7 +233,8 @@ void Process::Reaped() {
 
 Status StartProcess(std::string_view program,
                     const std::vector<std::string>& args, Process* process,
-                    bool attached) {
+                    const ProcessOptions& options) {
+  const bool attached = options.attached;
   std::string path;
   Status found = LookPath(program, &path);
   if (!found.ok()) return found;
@@ -245,6 +246,23 @@ Status StartProcess(std::string_view program,
   for (const std::string& arg : args)
     argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
+
+  // The environment: this program's, with the extra entries in place.
+  std::vector<char*> envp;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    std::string_view name(*entry, std::strcspn(*entry, "="));
+    bool replaced = false;
+    for (const std::string& extra : options.extra_environment) {
+      replaced = replaced || (extra.compare(0, name.size(), name) == 0 &&
+                              extra.size() > name.size() &&
+                              extra[name.size()] == '=');
+    }
+    if (!replaced) envp.push_back(*entry);
+  }
+  for (const std::string& extra : options.extra_environment) {
+    envp.push_back(const_cast<char*>(extra.c_str()));
+  }
+  envp.push_back(nullptr);
 
   Fd read_end, write_end;
   if (!attached) {
@@ -265,7 +283,8 @@ Status StartProcess(std::string_view program,
   {
     // Started and registered as one step: no signal can come between.
     SignalsBlocked block;
-    int rc = Spawn(path, argv.data(), write_end.get(), &reset_in_child, &pid);
+    int rc = Spawn(path, argv.data(), envp.data(), write_end.get(),
+                   &reset_in_child, &pid);
     if (rc != 0) return Status::Error(ExecError(program, ErrorReason(rc)));
     process->pid_ = pid;
     process->passing_on_.Register(PassOnToChild, &process->pid_);

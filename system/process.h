@@ -31,6 +31,17 @@ std::string SignalText(int sig);
 // Receives a child's output, in pieces, as it arrives.
 using OutputSink = std::function<void(std::string_view)>;
 
+// How a child started by StartProcess differs from the one described
+// below.
+struct ProcessOptions {
+  // The child has this program's own standard streams (a terminal's
+  // editor, say), and Finish passes nothing to its sink.
+  bool attached = false;
+  // "NAME=value" entries added to the child's environment, replacing any of
+  // the same name.
+  std::vector<std::string> extra_environment;
+};
+
 // A child started by StartProcess: it runs `program` (found by LookPath) with
 // `args` after its name, in the current directory and environment, with
 // standard input on /dev/null and standard output and standard error both
@@ -68,7 +79,7 @@ class Process {
 
  private:
   friend Status StartProcess(std::string_view, const std::vector<std::string>&,
-                             Process*, bool);
+                             Process*, const ProcessOptions&);
   // Forgets the child, once it is reaped.
   void Reaped();
   pid_t pid_ = -1;            // -1 when there is no child to wait for
@@ -77,13 +88,11 @@ class Process {
   int signal_ = 0;
 };
 
-// Starts a child as described above, into *process. With `attached`, the
-// child has this program's own standard streams instead (a terminal's
-// editor, say), and Finish passes nothing to its sink. The error reads
+// Starts a child as described above, into *process. The error reads
 // `exec: "<program>": <reason>` when it could not be found or started.
 Status StartProcess(std::string_view program,
                     const std::vector<std::string>& args, Process* process,
-                    bool attached = false);
+                    const ProcessOptions& options = {});
 
 // StartProcess and then Finish.
 Status RunProcess(std::string_view program,

@@ -3,6 +3,7 @@
 // for several kinds of terminal; and that what was shown is what git
 // recorded.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -13,6 +14,52 @@
 
 namespace gitmsg_test {
 namespace {
+
+// A passphrase-protected GnuPG key and an agent whose pinentry asks on the
+// terminal (pinentry-curses).
+class PassphraseTest : public ScratchTest {
+ protected:
+  void SetUp() override {
+    ScratchTest::SetUp();
+    if (system("command -v tmux gpg gpgconf >/dev/null 2>&1 && "
+               "test -x /usr/bin/pinentry-curses") != 0) {
+      GTEST_SKIP() << "tmux, gnupg or pinentry-curses is not installed "
+                      "(install-deps.sh test)";
+    }
+    UseRealGit();
+    env_["TERM"] = "xterm-256color";
+    env_["GNUPGHOME"] = home_ + "/.gnupg";
+    ASSERT_EQ(mkdir(env_["GNUPGHOME"].c_str(), 0700), 0);
+    WriteFile(env_["GNUPGHOME"] + "/gpg-agent.conf",
+              "pinentry-program /usr/bin/pinentry-curses\n");
+    Sh("gpg --batch --quiet --pinentry-mode loopback --passphrase secret "
+       "--quick-gen-key 'Test User <test@example.org>' ed25519 sign never");
+    std::string key = Sh(
+        "gpg --list-secret-keys --with-colons 2>/dev/null | "
+        "awk -F: '/^fpr/ { print $10; exit }'");
+    ASSERT_EQ(key.size(), 41u) << key;
+    key.pop_back();
+    Sh("git init -q . && echo 0 > a.txt && git add a.txt && "
+       "git config user.signingkey " +
+       key);
+  }
+  void TearDown() override {
+    if (env_.count("GNUPGHOME") != 0) Sh("gpgconf --kill gpg-agent || true");
+    ScratchTest::TearDown();
+  }
+};
+
+TEST_F(PassphraseTest, SigningAsksForThePassphraseAtTheTerminal) {
+  // GPG_TTY is not set, as in many shells.
+  Screen screen(root_, EnvStrings(), repo_, 80, 24, {"-S"});
+  ASSERT_TRUE(screen.ok());
+  ASSERT_TRUE(screen.WaitFor("提交类型"));
+  screen.Type("1\rcore\rsigned\r\r\r\r");
+  ASSERT_TRUE(screen.WaitFor("Passphrase")) << screen.Drawn();
+  screen.Type("secret\r");
+  EXPECT_EQ(screen.Wait(), 0) << screen.Drawn();
+  EXPECT_EQ(Sh("git log -1 --format=%G?%n%s"), "G\nfeat(core): signed\n");
+}
 
 #ifdef GIT_MSG_LINE_EDITING
 

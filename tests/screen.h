@@ -34,7 +34,8 @@ class Screen {
   // Starts git-msg with exactly `env` in `cwd`, in a tmux window of
   // `columns` by `rows`, on a socket in `dir`.
   Screen(const std::string& dir, const std::vector<std::string>& env,
-         const std::string& cwd, int columns, int rows = 24)
+         const std::string& cwd, int columns, int rows = 24,
+         const std::vector<std::string>& args = {})
       : socket_(dir + "/tmux" + std::to_string(++count_) + ".sock") {
     // The window stays when the program ends, to be read.
     std::string config = socket_ + ".conf";
@@ -46,6 +47,7 @@ class Screen {
     for (const std::string& word : GitMsgCommand()) {
       command += " " + ShellWord(word);
     }
+    for (const std::string& word : args) command += " " + ShellWord(word);
     command += "; echo $? > " + ShellWord(status_file_);
     ok_ = Tmux("-f " + ShellWord(config) + " new-session -d -x " +
                std::to_string(columns) + " -y " + std::to_string(rows) + " " +
