@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "app/branch_issue.h"
 #include "app/git_editor.h"
 #include "app/recent_scopes.h"
 #include "committing/generate_commit.h"
@@ -32,7 +33,11 @@ int RunCommitFlow(const Options& options, AnswerSource& in,
   // type prompt is up, so that the prompt does not wait for it. A source
   // that does not edit never starts it.
   RecentScopes recent;
-  in.WhenWaiting([&recent] { recent.Start(); });
+  BranchIssue branch;
+  in.WhenWaiting([&recent, &branch] {
+    recent.Start();
+    branch.Start();
+  });
   in.UseExternalEditor(EditInGitEditor);
   Commit commit;
   const CommitType* type = InputType(in, out);
@@ -46,7 +51,10 @@ int RunCommitFlow(const Options& options, AnswerSource& in,
   commit.Subject = std::move(*subject);
   commit.Body = InputBody(in, out);
   commit.BreakingChange = InputBreakingChange(in, out);
-  commit.Closes = InputCloses(in, out);
+  std::optional<std::string> issue = branch.Collect();
+  commit.Closes = InputCloses(
+      in, out,
+      issue ? std::vector<std::string>{*issue} : std::vector<std::string>{});
   in.Finished();  // the terminal as it was found, for git and its hooks
 
   std::string message = GenerateCommit(commit);

@@ -101,8 +101,11 @@ std::optional<std::string> InputBreakingChange(AnswerSource& in,
   return AskOptional(kBreakingChangePrompt, in, out, MultiLine());
 }
 
-std::optional<std::string> InputCloses(AnswerSource& in, std::ostream& out) {
-  return AskOptional(kClosesPrompt, in, out);
+std::optional<std::string> InputCloses(AnswerSource& in, std::ostream& out,
+                                       const std::vector<std::string>& offers) {
+  Suggestions suggestions;
+  suggestions.history = offers;
+  return AskOptional(kClosesPrompt, in, out, suggestions);
 }
 
 }  // namespace gitmsg

@@ -37,7 +37,10 @@ std::optional<std::string> InputSubject(AnswerSource& in, std::ostream& out);
 std::optional<std::string> InputBody(AnswerSource& in, std::ostream& out);
 std::optional<std::string> InputBreakingChange(AnswerSource& in,
                                                std::ostream& out);
-std::optional<std::string> InputCloses(AnswerSource& in, std::ostream& out);
+// `offers` are offered to an editor for recall with Up, never filled in.
+std::optional<std::string> InputCloses(
+    AnswerSource& in, std::ostream& out,
+    const std::vector<std::string>& offers = {});
 
 }  // namespace gitmsg
 

@@ -244,6 +244,31 @@ TEST_F(EditingTest, RecallReadsTheHistoryAsUtf8WhateverItsLogEncoding) {
             "feat(解析): s\n");
 }
 
+TEST_F(EditingTest, UpAtTheIssuesOffersTheBranchsNumberNeverFillsIt) {
+  Sh("git commit -q --allow-empty -m first");
+  struct {
+    const char* name;
+    std::string checkout;  // how HEAD is set
+    std::string closes;    // keys at the issues prompt
+    std::string message;
+  } const kCases[] = {
+      {"Up", "git checkout -q -b fix/123-crash", "\x1b[A\r",
+       "feat(core): s\n\nCloses fix #123\n\n"},
+      {"Enter alone", "git checkout -q fix/123-crash", "\r",
+       "feat(core): s\n\n"},
+      {"detached HEAD", "git checkout -q --detach", "\x1b[A\r",
+       "feat(core): s\n\n"},
+  };
+  for (const auto& c : kCases) {
+    Sh(c.checkout);
+    Stage();
+    Terminal term(EnvStrings(), repo_);
+    Answer(term, {"1\r", "core\r", "s\r", "\r", "\r", c.closes});
+    EXPECT_EQ(term.Wait(), 0) << c.name << "\n" << term.screen();
+    EXPECT_EQ(LastMessage(), c.message) << c.name;
+  }
+}
+
 TEST_F(EditingTest, NoHostileScopeCanBeRecalled) {
   for (const char* subject :
        {"fix(good): a", "feat(\x1b]0;TITLE\x07): b", "fix(\xc2\x9b): c",

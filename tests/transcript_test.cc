@@ -131,6 +131,13 @@ TEST_F(TranscriptTest, GitRefusingGivesItsOutputAndItsExitStatus) {
   EXPECT_EQ(Run({}, "1\nx\ny\n\n\n\n").exit_code, 128);
 }
 
+TEST_F(TranscriptTest, APipedRunStartsNoProcessButGitCommit) {
+  RunResult r = Run({}, "1\nx\ny\n\n\n\n");
+  EXPECT_EQ(r.exit_code, 0);
+  ASSERT_TRUE(GitRan());
+  EXPECT_EQ(Reported("queries"), "");  // no history, branch or editor query
+}
+
 TEST_F(TranscriptTest, AWordBeforeAnOptionEndsTheOptions) {
   Run({"now", "-amend"}, "1\nx\ny\n\n\n\n");
   ASSERT_TRUE(GitRan());

@@ -1,0 +1,34 @@
+// The issue a branch is named after, offered at the issues prompt.
+#ifndef GIT_MSG_APP_BRANCH_ISSUE_H_
+#define GIT_MSG_APP_BRANCH_ISSUE_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "committing/git_query.h"
+
+namespace gitmsg {
+
+// Returns "#N" for the first run of 1 to 7 digits in `branch` that stands
+// alone between the name's start or end and '/', '-', '_' or '#'
+// ("fix/123-crash", "feature/GH-45-login", "123_foo"); nullopt when there is
+// none ("oauth2-login", "v2.1").
+std::optional<std::string> IssueFromBranch(std::string_view branch);
+
+// Reads the current branch's name with one read-only `git symbolic-ref`,
+// started by Start and collected by Collect, like RecentScopes.
+class BranchIssue {
+ public:
+  void Start();
+  // The issue in the branch's name; nullopt when there is none, HEAD is
+  // detached, or git failed, was not started or was not done in 100 ms.
+  std::optional<std::string> Collect();
+
+ private:
+  GitQuery query_;
+};
+
+}  // namespace gitmsg
+
+#endif  // GIT_MSG_APP_BRANCH_ISSUE_H_
