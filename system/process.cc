@@ -66,8 +66,7 @@ int Spawn(const std::string& path, char* const argv[], char* const envp[],
     rc = posix_spawnattr_setflags(
         &attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   }
-  if (rc == 0)
-    rc = posix_spawn(pid, path.c_str(), &actions, &attr, argv, envp);
+  if (rc == 0) rc = posix_spawn(pid, path.c_str(), &actions, &attr, argv, envp);
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   return rc;
@@ -253,9 +252,9 @@ Status StartProcess(std::string_view program,
     std::string_view name(*entry, std::strcspn(*entry, "="));
     bool replaced = false;
     for (const std::string& extra : options.extra_environment) {
-      replaced = replaced || (extra.compare(0, name.size(), name) == 0 &&
-                              extra.size() > name.size() &&
-                              extra[name.size()] == '=');
+      replaced =
+          replaced || (extra.compare(0, name.size(), name) == 0 &&
+                       extra.size() > name.size() && extra[name.size()] == '=');
     }
     if (!replaced) envp.push_back(*entry);
   }

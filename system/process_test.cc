@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/in_child.h"
 #include "tests/scratch_dir.h"
 
 namespace gitmsg {
@@ -121,16 +122,7 @@ Ran RunSh(const std::string& script) {
   return ran;
 }
 
-// Runs `body` in a forked child and returns its exit status, or 128 + the
-// signal that ended it: for cases that change the process's signal state.
-template <typename Body>
-int InChild(Body body) {
-  pid_t pid = fork();
-  if (pid == 0) _exit(body());
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+using gitmsg_test::InChild;
 
 bool Alive(pid_t pid) { return kill(pid, 0) == 0; }
 

@@ -5,20 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/in_child.h"
+
 namespace gitmsg {
 namespace {
 
-// Each case runs in a forked child, whose dispositions start as the test
-// sets them: the signal owner records what it finds on first use. Returns
-// the child's exit status, or 128 + the signal that ended it.
-template <typename Body>
-int InChild(Body body) {
-  pid_t pid = fork();
-  if (pid == 0) _exit(body());
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+// Each case runs in a forked child (InChild), whose dispositions start as
+// the test sets them: the signal owner records what it finds on first use.
+using gitmsg_test::InChild;
 
 void (*Disposition(int sig))(int) {
   struct sigaction current;

@@ -34,9 +34,9 @@ class PassphraseTest : public ScratchTest {
               "pinentry-program /usr/bin/pinentry-curses\n");
     Sh("gpg --batch --quiet --pinentry-mode loopback --passphrase secret "
        "--quick-gen-key 'Test User <test@example.org>' ed25519 sign never");
-    std::string key = Sh(
-        "gpg --list-secret-keys --with-colons 2>/dev/null | "
-        "awk -F: '/^fpr/ { print $10; exit }'");
+    std::string key =
+        Sh("gpg --list-secret-keys --with-colons 2>/dev/null | "
+           "awk -F: '/^fpr/ { print $10; exit }'");
     ASSERT_EQ(key.size(), 41u) << key;
     key.pop_back();
     Sh("git init -q . && echo 0 > a.txt && git add a.txt && "

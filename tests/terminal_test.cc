@@ -107,16 +107,23 @@ TEST_F(TerminalTest, OutputOnANonBlockingTerminalArrivesWhole) {
   EXPECT_EQ(std::count(shown.begin(), shown.end(), 'x'), 400000);
 }
 
-// A hook that asks on the terminal is seen while git waits for it.
-using TerminalRealGitTest = ScratchTest;
+// The real git, and a pre-commit hook that asks on the terminal.
+class TerminalRealGitTest : public ScratchTest {
+ protected:
+  void SetUp() override {
+    ScratchTest::SetUp();
+    UseRealGit();
+    Sh("git init -q . && echo one > a.txt && git add a.txt");
+    WriteFile(repo_ + "/.git/hooks/pre-commit",
+              "#!/bin/sh\nprintf 'Really commit? [y/N] '\n"
+              "read answer < /dev/tty\n[ \"$answer\" = y ]\n",
+              0755);
+  }
+};
+
+// The hook's question is seen while git waits for it.
 
 TEST_F(TerminalRealGitTest, AHooksQuestionShowsBeforeGitEnds) {
-  UseRealGit();
-  Sh("git init -q . && echo one > a.txt && git add a.txt");
-  WriteFile(repo_ + "/.git/hooks/pre-commit",
-            "#!/bin/sh\nprintf 'Really commit? [y/N] '\n"
-            "read answer < /dev/tty\n[ \"$answer\" = y ]\n",
-            0755);
   Terminal term(EnvStrings(), repo_);
   ASSERT_TRUE(term.WaitFor(kTypePrompt)) << term.screen();
   term.Type("1\ncore\nadd login\n\n\n\n");
@@ -131,12 +138,6 @@ TEST_F(TerminalRealGitTest, AHooksQuestionShowsBeforeGitEnds) {
 }
 
 TEST_F(TerminalRealGitTest, CtrlCAtAHooksQuestionKeepsTheMessage) {
-  UseRealGit();
-  Sh("git init -q . && echo one > a.txt && git add a.txt");
-  WriteFile(repo_ + "/.git/hooks/pre-commit",
-            "#!/bin/sh\nprintf 'Really commit? [y/N] '\n"
-            "read answer < /dev/tty\n[ \"$answer\" = y ]\n",
-            0755);
   Sh("echo 'an older message' > .git/COMMIT_EDITMSG");
   Terminal term(EnvStrings(), repo_);
   struct termios before = term.Modes();
