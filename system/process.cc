@@ -114,7 +114,8 @@ class ChildExitAlarm {
   ChildExitAlarm(const ChildExitAlarm&) = delete;
   ChildExitAlarm& operator=(const ChildExitAlarm&) = delete;
 
-  // -1 when no pipe could be made; Finish then waits for end of file.
+  // -1 when no pipe could be made; Finish then looks at the child every
+  // 10 ms.
   int wake_fd() const { return read_.get(); }
   void Drain() {
     char buf[64];
