@@ -134,7 +134,7 @@ TEST_F(EditingTest, KeysEditTheLineAndNoEscapeSequenceEntersIt) {
     struct termios before;
     {
       Terminal term(EnvStrings(), repo_, {}, c.columns, c.utf8_erase);
-      before = term.Modes();
+      before = term.StartModes();
       Answer(term, {"1\r", c.scope, "x\r", "\r", "\r", "\r"});
       int status = term.Wait();
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
@@ -323,7 +323,7 @@ class SlowHistoryTest : public EditingTest {
 
 TEST_F(SlowHistoryTest, TheScopePromptDoesNotWaitAndCtrlCStillEndsTheRun) {
   Terminal term(EnvStrings(), repo_);
-  struct termios before = term.Modes();
+  struct termios before = term.StartModes();
   Answer(term, {"1\r"});
   // The prompt is up although the history read has not ended.
   ASSERT_TRUE(term.WaitFor(PromptEnd(kScopePrompt))) << term.screen();
@@ -378,7 +378,7 @@ TEST_F(EditingTest, EveryWayOutLeavesTheTerminalAsItWas) {
   std::string head = Sh("git rev-parse HEAD 2>/dev/null || true");
   for (const auto& c : kCases) {
     Terminal term(EnvStrings(), repo_);
-    struct termios before = term.Modes();
+    struct termios before = term.StartModes();
     Answer(term, {"1\r", c.keys});
     if (c.signal != 0) {
       // The signal comes once the editor holds the typed keys.
@@ -407,7 +407,7 @@ TEST_F(EditingTest, EveryWayOutLeavesTheTerminalAsItWas) {
 TEST_F(EditingTest, CtrlZSuspendsAndFgBringsTheLineBack) {
   Stage();
   Terminal term(EnvStrings(), repo_, {}, 80, true, /*job_control=*/true);
-  struct termios before = term.Modes();
+  struct termios before = term.StartModes();
   Answer(term, {"fe"});
   // Ctrl-Z once the editor holds the line: the terminal drops what it has
   // not handed over yet when it sends the signal.

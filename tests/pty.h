@@ -71,6 +71,7 @@ class Pty {
     // Held open here too, so that the terminal and its modes outlive the
     // program, to be checked afterwards.
     slave_ = open(slave.c_str(), O_RDWR | O_NOCTTY);
+    tcgetattr(master_, &start_modes_);
     std::vector<char*> args = CStrings(argv), envp = CStrings(env);
     pid_ = fork();
     if (pid_ == 0) {
@@ -160,6 +161,9 @@ class Pty {
     return true;
   }
 
+  // The terminal's modes before the program started.
+  const struct termios& StartModes() const { return start_modes_; }
+
   // The terminal's modes now, as the program sees them.
   struct termios Modes() const {
     struct termios modes = {};
@@ -231,6 +235,7 @@ class Pty {
 
   int master_ = -1;
   int slave_ = -1;
+  struct termios start_modes_ = {};
   pid_t pid_ = -1;
   std::string screen_;
   size_t consumed_ = 0;

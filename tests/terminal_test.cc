@@ -140,7 +140,7 @@ TEST_F(TerminalRealGitTest, AHooksQuestionShowsBeforeGitEnds) {
 TEST_F(TerminalRealGitTest, CtrlCAtAHooksQuestionKeepsTheMessage) {
   Sh("echo 'an older message' > .git/COMMIT_EDITMSG");
   Terminal term(EnvStrings(), repo_);
-  struct termios before = term.Modes();
+  struct termios before = term.StartModes();
   ASSERT_TRUE(term.WaitFor(kTypePrompt)) << term.screen();
   term.Type("1\ncore\nadd login\n\n\n\n");
   ASSERT_TRUE(term.WaitFor("Really commit? [y/N]")) << term.screen();
