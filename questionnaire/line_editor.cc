@@ -157,7 +157,7 @@ class LineEditor : public AnswerSource {
     for (const char* capability : {"ic", "IC", "im", "ei", "ip"}) {
       el_set(el_, EL_SETTC, capability, "", nullptr);
     }
-    el_set(el_, EL_SIGNAL, 0);  // handled here, see WaitingForKeys
+    el_set(el_, EL_SIGNAL, 0);  // handled here, see HoldingTheTerminal
     el_set(el_, EL_PROMPT, &LineEditor::Prompt);
     el_set(el_, EL_GETCFN, &LineEditor::ReadChar);
     // The wide form keeps the two strings as given; the narrow one copies
@@ -239,12 +239,14 @@ class LineEditor : public AnswerSource {
       // redraws.
       SignalHandled resize(SIGWINCH, NoteResize, 0);
       reader_->set_on_interrupt(&LineEditor::Interrupted, this);
-      Draw(kBracketedPasteOn);
+      // Marked on before it is, and off after it is: a signal in between
+      // turns it off once more, which does no harm.
       found_.bracketed = 1;
+      Draw(kBracketedPasteOn);
       text = el_gets(el_, &count);
       Hold();  // at once: editline gave the terminal its found modes back
-      found_.bracketed = 0;
       Draw(kBracketedPasteOff);
+      found_.bracketed = 0;
       reader_->set_on_interrupt(nullptr, nullptr);
     }
     if (pasted_answer_) {
@@ -354,13 +356,13 @@ class LineEditor : public AnswerSource {
     const LineInfo* info = el_line(el_);
     std::string typed(info->buffer,
                       static_cast<size_t>(info->lastchar - info->buffer));
-    found_.bracketed = 0;
     Draw(std::string(kBracketedPasteOff) + "\n");
+    found_.bracketed = 0;
     tcsetattr(found_.fd, TCSANOW, &found_.modes);
     std::optional<std::string> saved = edit_(typed);
     Hold();
-    Draw(kBracketedPasteOn);
     found_.bracketed = 1;
+    Draw(kBracketedPasteOn);
     if (!saved) {
       el_set(el_, EL_REFRESH);
       return false;
