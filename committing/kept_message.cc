@@ -5,6 +5,7 @@
 
 #include "committing/git_query.h"
 #include "common/quote.h"
+#include "common/trim.h"
 #include "system/lock_file.h"
 #include "system/temp_file.h"
 
@@ -13,15 +14,6 @@ namespace {
 
 // How long each follow-up query may take before it is given up.
 constexpr int kQueryTimeoutMs = 2000;
-
-std::string_view TrimTrailingSpace(std::string_view text) {
-  while (!text.empty() &&
-         (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' ||
-          text.back() == '\r' || text.back() == '\v' || text.back() == '\f')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
 
 // Splits git's answer into lines; nullopt unless it is exactly `count`
 // non-empty lines, each ended by a line feed.
@@ -44,7 +36,7 @@ bool HeadHasMessage(std::string_view message) {
   std::optional<std::string> head = RunGitQuery(
       {"log", "-1", "--no-color", "--no-show-signature", "--format=%B"},
       message.size() + 4096, kQueryTimeoutMs);
-  return head && TrimTrailingSpace(*head) == TrimTrailingSpace(message);
+  return head && TrimSpace(*head) == TrimSpace(message);
 }
 
 std::string KeepInRepository(std::string_view message,
