@@ -5,11 +5,13 @@
 #include <utility>
 
 #include "app/branch_issue.h"
+#include "app/earlier_answers.h"
 #include "app/git_editor.h"
 #include "app/recent_scopes.h"
 #include "committing/generate_commit.h"
 #include "committing/git_commit.h"
 #include "committing/kept_message.h"
+#include "committing/read_message.h"
 #include "common/commit.h"
 #include "questionnaire/questions.h"
 
@@ -32,29 +34,42 @@ int RunCommitFlow(const Options& options, AnswerSource& in,
   // git reads the scopes while the person picks a type; started once the
   // type prompt is up, so that the prompt does not wait for it. A source
   // that does not edit never starts it.
+  // The answers of a refused commit, or of the amended one, fill the lines
+  // the same way.
   RecentScopes recent;
   BranchIssue branch;
-  in.WhenWaiting([&recent, &branch] {
+  EarlierAnswers earlier;
+  in.WhenWaiting([&recent, &branch, &earlier, &options] {
+    earlier.Start(options.amend);
     recent.Start();
     branch.Start();
   });
+  auto filled = [&earlier](std::string MessageAnswers::*answer) -> Fill {
+    return [&earlier, answer] { return earlier.Collect().*answer; };
+  };
   in.UseExternalEditor(EditInGitEditor);
   Commit commit;
-  const CommitType* type = InputType(in, out);
+  const CommitType* type = InputType(in, out, filled(&MessageAnswers::type));
   if (type == nullptr) return InputEnded(out, err);
   commit.Type = type->Name;
-  std::optional<std::string> scope = InputScope(in, out, recent.Collect());
+  earlier.Collect();  // the amended commit's paths rank the scopes too
+  std::optional<std::string> scope =
+      InputScope(in, out, recent.Collect(earlier.amended_paths()),
+                 filled(&MessageAnswers::scope));
   if (!scope) return InputEnded(out, err);
   commit.Scope = std::move(*scope);
-  std::optional<std::string> subject = InputSubject(in, out);
+  std::optional<std::string> subject =
+      InputSubject(in, out, filled(&MessageAnswers::subject));
   if (!subject) return InputEnded(out, err);
   commit.Subject = std::move(*subject);
-  commit.Body = InputBody(in, out);
-  commit.BreakingChange = InputBreakingChange(in, out);
+  commit.Body = InputBody(in, out, filled(&MessageAnswers::body));
+  commit.BreakingChange =
+      InputBreakingChange(in, out, filled(&MessageAnswers::breaking_change));
   std::optional<std::string> issue = branch.Collect();
   commit.Closes = InputCloses(
       in, out,
-      issue ? std::vector<std::string>{*issue} : std::vector<std::string>{});
+      issue ? std::vector<std::string>{*issue} : std::vector<std::string>{},
+      filled(&MessageAnswers::closes));
   in.Finished();  // the terminal as it was found, for git and its hooks
 
   std::string message = GenerateCommit(commit);

@@ -1,5 +1,6 @@
-// The scopes of the repository's recent commits, offered at the scope prompt.
-// git's history is the memory: nothing is kept between runs.
+// The scopes of the repository's recent commits, offered at the scope prompt:
+// first those of commits that touched the paths being committed. git's
+// history is the memory: nothing is kept between runs.
 #ifndef GIT_MSG_APP_RECENT_SCOPES_H_
 #define GIT_MSG_APP_RECENT_SCOPES_H_
 
@@ -11,26 +12,46 @@
 
 namespace gitmsg {
 
-// Returns the scopes of subjects of the form "type(scope): ..." (or
-// "type(scope)!: ..."), one subject per line of `subjects`, in the order
-// met, each once; a scope that is not showable (common/unicode.h: invalid
-// UTF-8, controls, invisible characters) is left out.
-std::vector<std::string> ScopesFromSubjects(std::string_view subjects);
+// One commit of the history: its subject and the paths it touched.
+struct LoggedCommit {
+  std::string_view subject;
+  std::vector<std::string_view> paths;
+};
 
-// Reads the scopes of the last 500 commits with one read-only `git log`,
-// started by Start and collected by Collect, so that git works while the
-// person answers the type question.
+// Reads the output of `git log --format=%x00%s --name-only -z`, newest
+// first. Views into `log`.
+std::vector<LoggedCommit> ReadLog(std::string_view log);
+
+// Reads NUL-terminated paths (`git diff --name-only -z`).
+std::vector<std::string_view> ReadPaths(std::string_view paths);
+
+// Returns the scopes of subjects of the form "type(scope): ..." (or
+// "type(scope)!: ..."), each once: first those of commits that touched one
+// of `paths`, then the others, each group in the order of `commits`. A scope
+// that is not showable (common/unicode.h: invalid UTF-8, controls, invisible
+// characters) is left out.
+std::vector<std::string> RankScopes(const std::vector<LoggedCommit>& commits,
+                                    const std::vector<std::string_view>& paths);
+
+// Reads the last 500 commits (subjects and paths) and the staged paths, with
+// two read-only git processes started by Start and collected by Collect, so
+// that git works while the person answers the type question. The staged
+// paths are read without taking the index lock.
 class RecentScopes {
  public:
-  // Starts git log; a failure just means no scopes.
+  // Starts git log and git diff; a failure just means no scopes, or no
+  // ranking.
   void Start();
-  // Waits for git log, 100 ms at most, and returns the scopes, newest
-  // first; none when git failed, was not started or was not done in time
-  // (it is then killed: the prompt does not wait for it).
-  std::vector<std::string> Collect();
+  // Waits for git, 100 ms at most, and returns the scopes, ranked by the
+  // staged paths and `more_paths` (the amended commit's), newest first; none
+  // when git log failed, was not started or was not done in time (it is then
+  // killed).
+  std::vector<std::string> Collect(
+      const std::vector<std::string>& more_paths = {});
 
  private:
   GitQuery log_;
+  GitQuery staged_;
 };
 
 }  // namespace gitmsg

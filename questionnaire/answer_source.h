@@ -12,6 +12,9 @@
 
 namespace gitmsg {
 
+// Gives the text an answer's line starts with (see Suggestions::fill).
+using Fill = std::function<std::string()>;
+
 // What an editor offers at a prompt. A source without editing ignores it.
 struct Suggestions {
   std::vector<std::string> history;      // walked with Up/Down, newest first
@@ -19,6 +22,12 @@ struct Suggestions {
   // The answer may hold line breaks: a paste of several lines is the whole
   // answer, not one line each.
   bool multi_line = false;
+  // The answer the line starts with, when there is one: called before the
+  // first key of the answer is read, and only while no key is waiting. It
+  // may wait a moment (for git); a key typed meanwhile wins, and nothing is
+  // filled in. The first key that inserts text, before any key that moves or
+  // edits, replaces the whole filled text.
+  Fill fill;
 };
 
 class AnswerSource {

@@ -10,6 +10,12 @@ namespace gitmsg {
 
 InputReader::InputReader(int fd, std::ostream* tie) : fd_(fd), tie_(tie) {}
 
+bool InputReader::HasInput() const {
+  if (start_ < end_) return true;
+  pollfd pfd = {fd_, POLLIN, 0};
+  return poll(&pfd, 1, 0) > 0;
+}
+
 bool InputReader::Fill() {
   start_ = end_ = 0;
   for (;;) {

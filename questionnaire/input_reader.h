@@ -38,6 +38,9 @@ class InputReader : public AnswerSource {
     on_interrupt_data_ = data;
   }
 
+  // True iff a byte (or the end of input) can be read without waiting.
+  bool HasInput() const;
+
   // The descriptor read from.
   int fd() const { return fd_; }
 

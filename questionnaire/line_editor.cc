@@ -55,6 +55,9 @@ constexpr unsigned char kCtrlE = 0x05;
 // line's end, delete it all (the answer is shown whole under the prompt),
 // Enter.
 constexpr char kAcceptPaste[] = "\x05\x15\r";
+// What the editor sends itself to fill the line in (FillLine). A person
+// cannot send it: Ctrl-X from the terminal is only ever followed by Ctrl-E.
+constexpr char kFillKey[] = "\x18\x06";
 
 // Runs in a signal handler.
 void RestoreModes(int, const void* data) {
@@ -166,6 +169,9 @@ class LineEditor : public AnswerSource {
             &LineEditor::Complete);
     el_wset(el_, EL_ADDFN, L"git-msg-rubout",
             L"Delete back to the previous blank", &LineEditor::Rubout);
+    el_wset(el_, EL_ADDFN, L"git-msg-fill", L"Fill the line in",
+            &LineEditor::FillLine);
+    el_set(el_, EL_BIND, kFillKey, "git-msg-fill", nullptr);
 
     for (const Key& key : kKeys) {
       if (key.function == nullptr) continue;
@@ -230,6 +236,8 @@ class LineEditor : public AnswerSource {
     el_set(el_, EL_HIST, history, history_);
 
     multi_line_ = suggestions.multi_line;
+    fill_ = suggestions.fill;
+    fresh_fill_ = false;
     pasted_answer_.reset();
     int count = 0;
     const char* text;
@@ -301,7 +309,9 @@ class LineEditor : public AnswerSource {
       when_waiting_ = nullptr;
       task();
     }
-    if (pending_at_ < pending_.size()) {
+    if (fill_) StartFill();
+    in_sequence_ = pending_at_ < pending_.size();
+    if (in_sequence_) {
       *byte = static_cast<unsigned char>(pending_[pending_at_++]);
       return true;
     }
@@ -347,6 +357,65 @@ class LineEditor : public AnswerSource {
       pending_at_ = 1;
       return true;
     }
+  }
+
+  // True iff a key is waiting to be read.
+  bool KeyWaiting() const {
+    return pending_at_ < pending_.size() || replay_at_ < replay_.size() ||
+           reader_->HasInput();
+  }
+
+  // Before the first key of an answer: when no key is waiting, gets the
+  // text to fill the line with (which may wait for git), and, if still no
+  // key is waiting and the text is one the editor would let in, has editline
+  // put it in the line.
+  void StartFill() {
+    Fill fill = std::move(fill_);
+    fill_ = nullptr;
+    if (KeyWaiting()) return;
+    std::string text = fill();
+    if (text.empty() || KeyWaiting() || !CanFill(text)) return;
+    fill_text_ = std::move(text);
+    pending_ = kFillKey;
+    pending_at_ = 0;
+  }
+
+  // True iff `text` holds only what could be typed into this answer: no
+  // control character (a line break and a tab only where the answer may
+  // span lines), nothing invisible, nothing that is not UTF-8.
+  bool CanFill(const std::string& text) const {
+    if (!multi_line_) return IsShowable(text);
+    std::string_view rest = text;
+    for (;;) {
+      size_t end = rest.find('\n');
+      std::string line(rest.substr(0, end));
+      std::replace(line.begin(), line.end(), '\t', ' ');
+      if (!IsShowable(line)) return false;
+      if (end == std::string_view::npos) return true;
+      rest.remove_prefix(end + 1);
+    }
+  }
+
+  // The editline function behind kFillKey.
+  static unsigned char FillLine(EditLine* el, int) {
+    LineEditor* self = From(el);
+    if (self->fill_text_.empty()) return CC_NORM;
+    el_insertstr(el, self->fill_text_.c_str());
+    self->fill_text_.clear();
+    self->fresh_fill_ = true;
+    return CC_REFRESH;
+  }
+
+  // Called with each character before editline acts on it: while the line
+  // holds the filled text untouched, a character that inserts text replaces
+  // it, and any other key (a movement, an edit) keeps it to be edited.
+  void BeforeKey(wchar_t c) {
+    if (!fresh_fill_) return;
+    fresh_fill_ = false;
+    if (in_sequence_ || c < 0x20 || c == 0x7F) return;
+    const LineInfoW* info = el_wline(el_);
+    el_cursor(el_, static_cast<int>(info->lastchar - info->cursor));
+    el_wdeletestr(el_, static_cast<int>(info->lastchar - info->buffer));
   }
 
   // Runs the external editor on the line typed so far, with the terminal as
@@ -400,9 +469,13 @@ class LineEditor : public AnswerSource {
       pasted.resize(pasted.size() - end.size());
     }
     if (multi_line_ && pasted.find_first_of("\r\n") != std::string::npos) {
+      // A paste replaces a filled text, as a typed key does.
       const LineInfo* info = el_line(el_);
-      std::string answer(info->buffer,
-                         static_cast<size_t>(info->lastchar - info->buffer));
+      std::string answer;
+      if (!fresh_fill_) {
+        answer.assign(info->buffer,
+                      static_cast<size_t>(info->lastchar - info->buffer));
+      }
       pasted_answer_ = answer + CleanPaste(pasted);
       return true;
     }
@@ -430,6 +503,7 @@ class LineEditor : public AnswerSource {
       if (!self->NextByte(&byte)) return 0;
       if (sequence.empty() && byte < 0x80) {
         *wc = static_cast<wchar_t>(byte);
+        self->BeforeKey(*wc);
         return 1;
       }
       sequence += static_cast<char>(byte);
@@ -444,6 +518,7 @@ class LineEditor : public AnswerSource {
         sequence.clear();
         if (byte < 0x80) {
           *wc = static_cast<wchar_t>(byte);
+          self->BeforeKey(*wc);
           return 1;
         }
         sequence += static_cast<char>(byte);
@@ -455,6 +530,7 @@ class LineEditor : public AnswerSource {
       sequence.clear();
       if (IsControl(c) || IsHiddenFormat(c)) continue;
       *wc = static_cast<wchar_t>(c);
+      self->BeforeKey(*wc);
       return 1;
     }
   }
@@ -574,6 +650,10 @@ class LineEditor : public AnswerSource {
   bool multi_line_ = false;  // the answer being read may span lines
   ExternalEdit edit_;        // Ctrl-X Ctrl-E, when given
   std::optional<std::string> pasted_answer_;  // taken whole from a paste
+  Fill fill_;                 // the fill of this answer, until it is started
+  std::string fill_text_;     // the text FillLine puts in
+  bool fresh_fill_ = false;   // the line holds the filled text, untouched
+  bool in_sequence_ = false;  // the last byte continued a key's sequence
 };
 
 // A stream of its own over a copy of `fd`, or nullptr.

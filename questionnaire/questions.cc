@@ -52,9 +52,10 @@ std::optional<std::string> AskOptional(std::string_view prompt,
 
 // What an editor offers where an answer may span lines: the body and the
 // breaking change, which are paragraphs of the message.
-Suggestions MultiLine() {
+Suggestions MultiLine(const Fill& fill) {
   Suggestions suggestions;
   suggestions.multi_line = true;
+  suggestions.fill = fill;
   return suggestions;
 }
 
@@ -62,8 +63,10 @@ Suggestions MultiLine() {
 
 void NewLine(std::ostream& out) { out << '\n'; }
 
-const CommitType* InputType(AnswerSource& in, std::ostream& out) {
+const CommitType* InputType(AnswerSource& in, std::ostream& out,
+                            const Fill& fill) {
   Suggestions names;
+  names.fill = fill;
   for (const CommitType& type : CommitTypes) {
     names.completions.emplace_back(type.Name);
   }
@@ -81,29 +84,38 @@ const CommitType* InputType(AnswerSource& in, std::ostream& out) {
 }
 
 std::optional<std::string> InputScope(AnswerSource& in, std::ostream& out,
-                                      const std::vector<std::string>& scopes) {
+                                      const std::vector<std::string>& scopes,
+                                      const Fill& fill) {
   Suggestions suggestions;
+  suggestions.fill = fill;
   suggestions.history = scopes;
   suggestions.completions = scopes;
   return AskRequired(kScopePrompt, in, out, suggestions);
 }
 
-std::optional<std::string> InputSubject(AnswerSource& in, std::ostream& out) {
-  return AskRequired(kSubjectPrompt, in, out);
+std::optional<std::string> InputSubject(AnswerSource& in, std::ostream& out,
+                                        const Fill& fill) {
+  Suggestions suggestions;
+  suggestions.fill = fill;
+  return AskRequired(kSubjectPrompt, in, out, suggestions);
 }
 
-std::optional<std::string> InputBody(AnswerSource& in, std::ostream& out) {
-  return AskOptional(kBodyPrompt, in, out, MultiLine());
+std::optional<std::string> InputBody(AnswerSource& in, std::ostream& out,
+                                     const Fill& fill) {
+  return AskOptional(kBodyPrompt, in, out, MultiLine(fill));
 }
 
 std::optional<std::string> InputBreakingChange(AnswerSource& in,
-                                               std::ostream& out) {
-  return AskOptional(kBreakingChangePrompt, in, out, MultiLine());
+                                               std::ostream& out,
+                                               const Fill& fill) {
+  return AskOptional(kBreakingChangePrompt, in, out, MultiLine(fill));
 }
 
 std::optional<std::string> InputCloses(AnswerSource& in, std::ostream& out,
-                                       const std::vector<std::string>& offers) {
+                                       const std::vector<std::string>& offers,
+                                       const Fill& fill) {
   Suggestions suggestions;
+  suggestions.fill = fill;
   suggestions.history = offers;
   return AskOptional(kClosesPrompt, in, out, suggestions);
 }

@@ -18,29 +18,36 @@ namespace gitmsg {
 // Writes one line feed.
 void NewLine(std::ostream& out);
 
+// Each question takes a `fill`: the answer an editor's line starts with
+// (answer_source.h); a source without editing ignores it.
+
 // Lists the catalogue and asks for a type until an answer names one. Returns
 // nullptr iff input ended before that.
-const CommitType* InputType(AnswerSource& in, std::ostream& out);
+const CommitType* InputType(AnswerSource& in, std::ostream& out,
+                            const Fill& fill = {});
 
 // Required answers: asked again while empty. Return nullopt iff input ended
 // before a non-empty answer came; otherwise a non-empty text. `scopes`, newest
 // first, are offered to an editor for recall and completion.
 std::optional<std::string> InputScope(
     AnswerSource& in, std::ostream& out,
-    const std::vector<std::string>& scopes = {});
-std::optional<std::string> InputSubject(AnswerSource& in, std::ostream& out);
+    const std::vector<std::string>& scopes = {}, const Fill& fill = {});
+std::optional<std::string> InputSubject(AnswerSource& in, std::ostream& out,
+                                        const Fill& fill = {});
 
 // Optional answers: asked once; an empty answer, or the end of input, is
 // absent. Once the source says input ended (in.ended()), no question is
 // asked any more: nothing is printed and the answer is absent (required
 // ones: nullopt, as for the end of input).
-std::optional<std::string> InputBody(AnswerSource& in, std::ostream& out);
+std::optional<std::string> InputBody(AnswerSource& in, std::ostream& out,
+                                     const Fill& fill = {});
 std::optional<std::string> InputBreakingChange(AnswerSource& in,
-                                               std::ostream& out);
+                                               std::ostream& out,
+                                               const Fill& fill = {});
 // `offers` are offered to an editor for recall with Up, never filled in.
 std::optional<std::string> InputCloses(
     AnswerSource& in, std::ostream& out,
-    const std::vector<std::string>& offers = {});
+    const std::vector<std::string>& offers = {}, const Fill& fill = {});
 
 }  // namespace gitmsg
 

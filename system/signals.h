@@ -58,7 +58,7 @@ using SignalCleanupFn = void (*)(int sig, const void* data);
 // change only inside a SignalsBlocked scope.
 class SignalCleanup {
  public:
-  static constexpr size_t kMaxSignalCleanups = 8;
+  static constexpr size_t kMaxSignalCleanups = 16;
 
   SignalCleanup() = default;
   SignalCleanup(SignalCleanupFn fn, const void* data) { Register(fn, data); }

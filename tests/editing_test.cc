@@ -12,33 +12,8 @@
 namespace gitmsg_test {
 namespace {
 
-// The end of a prompt without its final space: from its "(", and the two
-// Chinese characters before it if there are. The editor draws that part
-// whole also where the prompt is wider than the terminal (it may break a
-// line between two ASCII letters).
-std::string PromptEnd(const std::string& prompt) {
-  std::string end = prompt.substr(0, prompt.find_last_not_of(' ') + 1);
-  size_t from = end.rfind('(');
-  if (from >= 6 && std::all_of(end.begin() + static_cast<long>(from) - 6,
-                               end.begin() + static_cast<long>(from),
-                               [](char c) { return (c & 0x80) != 0; })) {
-    from -= 6;
-  }
-  return end.substr(from);
-}
-
-class EditingTest : public ScratchTest {
+class EditingTest : public TerminalRepoTest {
  protected:
-  void SetUp() override {
-    ScratchTest::SetUp();
-    UseRealGit();
-    env_["TERM"] = "xterm-256color";
-    Sh("git init -q . && echo 0 > a.txt && git add a.txt");
-  }
-
-  // Stages a change, so that there is something to commit.
-  void Stage() { Sh("date +%N >> a.txt && git add a.txt"); }
-
   // Types each answer once its prompt is on screen and, with `editing`, the
   // editor has taken the terminal: keys typed before that are the line
   // discipline's to handle, as they would be in any program.
@@ -168,6 +143,9 @@ TEST_F(EditingTest, AnswersPastedAtOnceAnswerTheQuestionsInOrder) {
 }
 
 TEST_F(EditingTest, RecentScopesComeBackWithUpAndTabCompletes) {
+  // The staged a.txt is committed apart: these commits touch no staged path,
+  // so none is ranked first.
+  Sh("git commit -q -m initial");
   for (const char* subject :
        {"fix(parser): a", "feat(core): b", "chore: no scope",
         "docs(readme)!: c", "fix(parser): d", "feat(pager): e"}) {

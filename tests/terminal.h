@@ -39,6 +39,21 @@ inline std::vector<pid_t> ChildrenOf(pid_t parent) {
   return children;
 }
 
+// The end of a prompt without its final space: from its "(", and the two
+// Chinese characters before it if there are. The editor draws that part
+// whole also where the prompt is wider than the terminal (it may break a
+// line between two ASCII letters).
+inline std::string PromptEnd(const std::string& prompt) {
+  std::string end = prompt.substr(0, prompt.find_last_not_of(' ') + 1);
+  size_t from = end.rfind('(');
+  if (from >= 6 && std::all_of(end.begin() + static_cast<long>(from) - 6,
+                               end.begin() + static_cast<long>(from),
+                               [](char c) { return (c & 0x80) != 0; })) {
+    from -= 6;
+  }
+  return end.substr(from);
+}
+
 // git-msg running with a pseudo-terminal as its controlling terminal and
 // standard streams (see pty.h), its failures reported as test failures.
 class Terminal : public Pty {
@@ -92,6 +107,20 @@ class Terminal : public Pty {
     command.insert(command.end(), args.begin(), args.end());
     return command;
   }
+};
+
+// A repository of the real git with a.txt staged, and a terminal type.
+class TerminalRepoTest : public ScratchTest {
+ protected:
+  void SetUp() override {
+    ScratchTest::SetUp();
+    UseRealGit();
+    env_["TERM"] = "xterm-256color";
+    Sh("git init -q . && echo 0 > a.txt && git add a.txt");
+  }
+
+  // Stages a change, so that there is something to commit.
+  void Stage() { Sh("date +%N >> a.txt && git add a.txt"); }
 };
 
 // Returns true iff two sets of terminal modes are the same.

@@ -1,0 +1,56 @@
+// The answers an earlier message gives, filled into the prompts at a
+// terminal: a commit refused by git and not made since (its message is kept
+// in the repository's COMMIT_EDITMSG), or, with -amend, the commit being
+// amended. Everything is read from what git keeps; the program keeps no
+// state of its own.
+#ifndef GIT_MSG_APP_EARLIER_ANSWERS_H_
+#define GIT_MSG_APP_EARLIER_ANSWERS_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "committing/git_query.h"
+#include "committing/read_message.h"
+
+namespace gitmsg {
+
+class EarlierAnswers {
+ public:
+  // Starts the read-only git queries: where the repository keeps
+  // COMMIT_EDITMSG and HEAD's reflog, and, when `amend`, HEAD's message and
+  // the paths it touched.
+  void Start(bool amend);
+
+  // The first call waits for git (half a second at most for each query) and
+  // works out the answers: the refused message when there is one (it is the
+  // newer work), else with -amend HEAD's message, else none. Later calls
+  // return the same.
+  const MessageAnswers& Collect();
+
+  // With -amend, the paths the amended commit touched (after Collect).
+  const std::vector<std::string>& amended_paths() const {
+    return amended_paths_;
+  }
+
+ private:
+  // HEAD's message: from the amend query when it ran, else read now.
+  std::optional<std::string> HeadMessage();
+  // The message kept after a refusal, not committed since, if any.
+  std::optional<std::string> RefusedMessage();
+
+  bool started_ = false;
+  bool amend_ = false;
+  bool collected_ = false;
+  GitQuery paths_;  // git rev-parse --git-path ...
+  GitQuery head_;   // with -amend: git log -1 HEAD
+  bool head_read_ = false;
+  std::optional<std::string> head_message_;
+  MessageAnswers answers_;
+  std::vector<std::string> amended_paths_;
+};
+
+}  // namespace gitmsg
+
+#endif  // GIT_MSG_APP_EARLIER_ANSWERS_H_
