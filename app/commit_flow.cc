@@ -25,17 +25,15 @@ int InputEnded(std::ostream& out, std::ostream& err) {
   return kExitFailure;
 }
 
-}  // namespace
-
-int RunCommitFlow(const Options& options, AnswerSource& in,
-                  const Console& console) {
-  std::ostream& out = console.out;
-  std::ostream& err = console.err;
+// Asks the six questions into *commit. Returns false iff input ended before
+// the type, scope or subject was given. The git queries that serve an editor
+// are over (collected, or killed) when it returns.
+bool AskQuestions(const Options& options, AnswerSource& in, std::ostream& out,
+                  Commit* commit) {
   // git reads the scopes while the person picks a type; started once the
   // type prompt is up, so that the prompt does not wait for it. A source
-  // that does not edit never starts it.
-  // The answers of a refused commit, or of the amended one, fill the lines
-  // the same way.
+  // that does not edit never starts it. The answers of a refused commit, or
+  // of the amended one, are read the same way and fill the lines.
   RecentScopes recent;
   BranchIssue branch;
   EarlierAnswers earlier;
@@ -47,29 +45,42 @@ int RunCommitFlow(const Options& options, AnswerSource& in,
   auto filled = [&earlier](std::string MessageAnswers::*answer) -> Fill {
     return [&earlier, answer] { return earlier.Collect().*answer; };
   };
-  in.UseExternalEditor(EditInGitEditor);
-  Commit commit;
   const CommitType* type = InputType(in, out, filled(&MessageAnswers::type));
-  if (type == nullptr) return InputEnded(out, err);
-  commit.Type = type->Name;
-  earlier.Collect();  // the amended commit's paths rank the scopes too
+  if (type == nullptr) return false;
+  commit->Type = type->Name;
+  // Read when the person first asks for them: the prompt does not wait.
+  auto scopes = [&recent, &earlier] {
+    earlier.Collect();  // the amended commit's paths rank the scopes too
+    return recent.Collect(earlier.amended_paths());
+  };
   std::optional<std::string> scope =
-      InputScope(in, out, recent.Collect(earlier.amended_paths()),
-                 filled(&MessageAnswers::scope));
-  if (!scope) return InputEnded(out, err);
-  commit.Scope = std::move(*scope);
+      InputScope(in, out, scopes, filled(&MessageAnswers::scope));
+  if (!scope) return false;
+  commit->Scope = std::move(*scope);
   std::optional<std::string> subject =
       InputSubject(in, out, filled(&MessageAnswers::subject));
-  if (!subject) return InputEnded(out, err);
-  commit.Subject = std::move(*subject);
-  commit.Body = InputBody(in, out, filled(&MessageAnswers::body));
-  commit.BreakingChange =
+  if (!subject) return false;
+  commit->Subject = std::move(*subject);
+  commit->Body = InputBody(in, out, filled(&MessageAnswers::body));
+  commit->BreakingChange =
       InputBreakingChange(in, out, filled(&MessageAnswers::breaking_change));
   std::optional<std::string> issue = branch.Collect();
-  commit.Closes = InputCloses(
+  commit->Closes = InputCloses(
       in, out,
       issue ? std::vector<std::string>{*issue} : std::vector<std::string>{},
       filled(&MessageAnswers::closes));
+  return true;
+}
+
+}  // namespace
+
+int RunCommitFlow(const Options& options, AnswerSource& in,
+                  const Console& console) {
+  std::ostream& out = console.out;
+  std::ostream& err = console.err;
+  in.UseExternalEditor(EditInGitEditor);
+  Commit commit;
+  if (!AskQuestions(options, in, out, &commit)) return InputEnded(out, err);
   in.Finished();  // the terminal as it was found, for git and its hooks
 
   std::string message = GenerateCommit(commit);

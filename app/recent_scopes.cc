@@ -15,7 +15,7 @@ constexpr size_t kMaxLogBytes = 2 * 1024 * 1024;
 constexpr size_t kMaxStagedBytes = 1024 * 1024;
 // The scopes wait no longer than this for git; a read still going then is
 // dropped (git is killed).
-constexpr int kMaxWaitMs = 100;
+constexpr int kMaxWaitMs = 300;
 
 // Returns the scope in `subject`, or an empty view.
 std::string_view ScopeOf(std::string_view subject) {

@@ -42,7 +42,7 @@ class RecentScopes {
   // Starts git log and git diff; a failure just means no scopes, or no
   // ranking.
   void Start();
-  // Waits for git, 100 ms at most, and returns the scopes, ranked by the
+  // Waits for git, 300 ms at most, and returns the scopes, ranked by the
   // staged paths and `more_paths` (the amended commit's), newest first; none
   // when git log failed, was not started or was not done in time (it is then
   // killed).

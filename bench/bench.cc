@@ -118,10 +118,12 @@ class Pty : public gitmsg_test::Pty {
 // Starts `program` on a fresh pseudo-terminal and returns the milliseconds
 // until `prompt` is on the screen.
 double TimeToPrompt(const std::string& program, const std::string& prompt,
-                    const std::vector<std::string>& env,
-                    const std::string& cwd) {
+                    const std::vector<std::string>& env, const std::string& cwd,
+                    const std::vector<std::string>& args = {}) {
+  std::vector<std::string> argv = {program};
+  argv.insert(argv.end(), args.begin(), args.end());
   auto start = Clock::now();
-  Pty run({program}, env, cwd);
+  Pty run(argv, env, cwd);
   run.WaitFor(prompt);
   return std::chrono::duration<double, std::milli>(Clock::now() - start)
       .count();
@@ -250,6 +252,30 @@ int main(int argc, char** argv) {
                   "");
     }
   }
+  // 2b. -amend at a terminal, in a real repository: the first prompt does
+  // not wait for HEAD's message; the type is filled in a moment later.
+  if (editing) {
+    std::vector<std::string> env = real_env;
+    env.push_back("TERM=xterm-256color");
+    std::vector<double> ours, base, filled;
+    for (int i = 0; i < 41; ++i) {
+      ours.push_back(TimeToPrompt(git_msg, "(必填): ", env, repo, {"-amend"}));
+      base.push_back(TimeToPrompt(prompt_program, "prompt: ", env, repo));
+      auto start = Clock::now();
+      Pty run({git_msg, "-amend"}, env, repo);
+      run.WaitFor("(必填): ");
+      run.WaitFor("fix");
+      filled.push_back(
+          std::chrono::duration<double, std::milli>(Clock::now() - start)
+              .count());
+    }
+    double a = Median(ours), b = Median(base), c = Median(filled);
+    Row("  -amend, real git, line editor", Fmt("%.2f ms vs %.2f ms", a, b),
+        a / b, "<= 1.3", a / b <= 1.3);
+    std::printf("| %-44s | %-30s | %6.2f | %-6s | %-4s |\n",
+                "  of which: start to the type filled in",
+                Fmt("%.2f ms", c, 0).c_str(), c / b, "", "");
+  }
   // 3. Peak memory of a whole run against the same trivial program.
   {
     std::vector<double> ours, base;
@@ -310,6 +336,57 @@ int main(int argc, char** argv) {
     double a = Median(ms);
     Row("type answer to scope prompt, 10 000 commits", Fmt("%.2f ms", a, 0), a,
         "< 20 ms", a < 20);
+  }
+  // 3d. Scopes ranked by 1 000 staged paths, in 10 000 commits that each
+  // touched a file: from the type's answer (given after 300 ms of reading
+  // the list, as a person would) to the first ranked scope on screen, after
+  // Up at the scope prompt.
+  if (editing) {
+    const std::string ranked = g_scratch + "/ranked";
+    Sh("mkdir -p " + ranked + " && cd " + ranked + " && HOME=" + g_scratch +
+       " GIT_CONFIG_NOSYSTEM=1 sh -c 'git init -q . && i=0; "
+       "while [ $i -lt 10000 ]; do "
+       "printf \"commit refs/heads/main\\ncommitter B <b@e> %d +0000\\n"
+       "data <<E\\nfeat(scope%d): change %d\\nE\\n"
+       "M 644 inline d%d/f%d.c\\ndata <<E\\n%d\\nE\\n\\n\" "
+       "$i $((i % 700)) $i $((i % 50)) $((i % 3000)) $i; "
+       "i=$((i+1)); done | git fast-import --quiet && git checkout -q main "
+       "&& git ls-files | head -n 1000 | while read f; do echo x >> $f; done "
+       "&& git add -A'");
+    std::vector<std::string> env = real_env;
+    env.push_back("TERM=xterm-256color");
+    std::vector<double> ms, git_ms;
+    for (int i = 0; i < 11; ++i) {
+      Pty run({git_msg}, env, ranked);
+      run.WaitFor("(必填): ");
+      run.WaitForRawMode();
+      usleep(300 * 1000);
+      auto start = Clock::now();
+      run.Type("1\r");
+      run.WaitFor("范围(必填):");
+      run.WaitForRawMode();
+      run.Type("\x1b[A");  // Up: the first ranked scope
+      run.WaitFor("scope");
+      ms.push_back(
+          std::chrono::duration<double, std::milli>(Clock::now() - start)
+              .count());
+      git_ms.push_back(
+          Run({"/usr/bin/git", "log", "-n", "500", "--format=%x00%s",
+               "--name-only", "--no-renames", "-z"},
+              real_env, ranked, line)
+              .ms +
+          Run({"/usr/bin/git", "diff", "--cached", "--name-only",
+               "--no-renames", "-z"},
+              real_env, ranked, line)
+              .ms);
+    }
+    double a = Median(ms), c = Median(git_ms);
+    Row("type answer to Up's ranked scope, 1 000 staged", Fmt("%.2f ms", a, 0),
+        a, "< 20 ms", a < 20);
+    std::printf("| %-44s | %-30s | %6.2f | %-6s | %-4s |\n",
+                "  of which: git log and git diff, run alone",
+                Fmt("%.2f ms, while the type is read", c, 0).c_str(), c, "",
+                "");
   }
   // 4. Linear in what was typed: a 64 MiB answer against an 8 MiB one.
   {

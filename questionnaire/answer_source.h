@@ -14,11 +14,16 @@ namespace gitmsg {
 
 // Gives the text an answer's line starts with (see Suggestions::fill).
 using Fill = std::function<std::string()>;
+// Gives offers still being read (see Suggestions::later).
+using LaterOffers = std::function<std::vector<std::string>()>;
 
 // What an editor offers at a prompt. A source without editing ignores it.
 struct Suggestions {
   std::vector<std::string> history;      // walked with Up/Down, newest first
   std::vector<std::string> completions;  // completed with Tab
+  // More offers for both, newest first, still being read: called at the
+  // first Up, Down or Tab, so that the prompt never waits for them.
+  LaterOffers later;
   // The answer may hold line breaks: a paste of several lines is the whole
   // answer, not one line each.
   bool multi_line = false;

@@ -221,18 +221,10 @@ class LineEditor : public AnswerSource {
     // Only what is safe to draw is offered: nothing that could control the
     // terminal, nothing invisible, nothing that is not UTF-8.
     completions_.clear();
-    for (const std::string& s : suggestions.completions) {
-      if (IsShowable(s)) completions_.push_back(s);
-    }
-    std::sort(completions_.begin(), completions_.end());
     HistEvent event;
     history(history_, &event, H_CLEAR);
-    history(history_, &event, H_SETSIZE,
-            static_cast<int>(suggestions.history.size()) + 1);
-    for (auto it = suggestions.history.rbegin();
-         it != suggestions.history.rend(); ++it) {
-      if (IsShowable(*it)) history(history_, &event, H_ENTER, it->c_str());
-    }
+    Offer(suggestions.history, suggestions.completions);
+    later_ = suggestions.later;
     el_set(el_, EL_HIST, history, history_);
 
     multi_line_ = suggestions.multi_line;
@@ -333,6 +325,7 @@ class LineEditor : public AnswerSource {
       }
       if (*byte != 0x1B) {
         if ((*byte < 0x20 || *byte == 0x7F) && !IsControlKey(*byte)) continue;
+        BeforeOffersWanted(std::string_view(reinterpret_cast<char*>(byte), 1));
         return true;
       }
       std::string sequence(1, '\033');
@@ -353,10 +346,44 @@ class LineEditor : public AnswerSource {
         continue;
       }
       if (verdict == Escape::kUnknown) continue;  // dropped whole
+      BeforeOffersWanted(sequence);
       pending_ = std::move(sequence);
       pending_at_ = 1;
       return true;
     }
+  }
+
+  // Adds `recalled` (newest first) to what Up and Down walk, and `completed`
+  // to what Tab completes.
+  void Offer(const std::vector<std::string>& recalled,
+             const std::vector<std::string>& completed) {
+    for (const std::string& s : completed) {
+      if (IsShowable(s)) completions_.push_back(s);
+    }
+    std::sort(completions_.begin(), completions_.end());
+    HistEvent event;
+    history(history_, &event, H_GETSIZE);
+    history(history_, &event, H_SETSIZE,
+            event.num + static_cast<int>(recalled.size()) + 1);
+    for (auto it = recalled.rbegin(); it != recalled.rend(); ++it) {
+      if (IsShowable(*it)) history(history_, &event, H_ENTER, it->c_str());
+    }
+  }
+
+  // Before a key that walks or completes the offers: takes those still
+  // being read.
+  void BeforeOffersWanted(std::string_view key) {
+    if (!later_) return;
+    static constexpr std::string_view kWanting[] = {
+        "\t", "\x10", "\x0e", "\033[A", "\033[B", "\033OA", "\033OB"};
+    if (std::find(std::begin(kWanting), std::end(kWanting), key) ==
+        std::end(kWanting)) {
+      return;
+    }
+    LaterOffers later = std::move(later_);
+    later_ = nullptr;
+    std::vector<std::string> offers = later();
+    Offer(offers, offers);
   }
 
   // True iff a key is waiting to be read.
@@ -650,6 +677,7 @@ class LineEditor : public AnswerSource {
   bool multi_line_ = false;  // the answer being read may span lines
   ExternalEdit edit_;        // Ctrl-X Ctrl-E, when given
   std::optional<std::string> pasted_answer_;  // taken whole from a paste
+  LaterOffers later_;         // offers not yet taken
   Fill fill_;                 // the fill of this answer, until it is started
   std::string fill_text_;     // the text FillLine puts in
   bool fresh_fill_ = false;   // the line holds the filled text, untouched

@@ -84,12 +84,11 @@ const CommitType* InputType(AnswerSource& in, std::ostream& out,
 }
 
 std::optional<std::string> InputScope(AnswerSource& in, std::ostream& out,
-                                      const std::vector<std::string>& scopes,
+                                      const LaterOffers& scopes,
                                       const Fill& fill) {
   Suggestions suggestions;
   suggestions.fill = fill;
-  suggestions.history = scopes;
-  suggestions.completions = scopes;
+  suggestions.later = scopes;
   return AskRequired(kScopePrompt, in, out, suggestions);
 }
 

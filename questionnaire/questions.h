@@ -27,11 +27,12 @@ const CommitType* InputType(AnswerSource& in, std::ostream& out,
                             const Fill& fill = {});
 
 // Required answers: asked again while empty. Return nullopt iff input ended
-// before a non-empty answer came; otherwise a non-empty text. `scopes`, newest
-// first, are offered to an editor for recall and completion.
+// before a non-empty answer came; otherwise a non-empty text. `scopes` gives
+// the scopes, newest first, that an editor offers for recall and completion,
+// once the person asks for them.
 std::optional<std::string> InputScope(
     AnswerSource& in, std::ostream& out,
-    const std::vector<std::string>& scopes = {}, const Fill& fill = {});
+    const LaterOffers& scopes = {}, const Fill& fill = {});
 std::optional<std::string> InputSubject(AnswerSource& in, std::ostream& out,
                                         const Fill& fill = {});
 

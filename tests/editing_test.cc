@@ -269,6 +269,20 @@ TEST_F(EditingTest, NoHostileScopeCanBeRecalled) {
   }
 }
 
+// Returns true once process `pid` has ended (it may be a zombie not yet
+// reaped), within 5 s.
+bool Ended(pid_t pid) {
+  for (int i = 0; i < 500; ++i) {
+    std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    size_t end = stat.rfind(')');
+    if (end == std::string::npos || stat.compare(end, 3, ") Z") == 0) {
+      return true;
+    }
+    usleep(10000);
+  }
+  return false;
+}
+
 // A `git` whose `log` runs until `release` appears; every other command is
 // the real git's.
 class SlowHistoryTest : public EditingTest {
@@ -307,14 +321,20 @@ TEST_F(SlowHistoryTest, TheScopePromptDoesNotWaitAndCtrlCStillEndsTheRun) {
   ASSERT_TRUE(term.WaitFor(PromptEnd(kScopePrompt))) << term.screen();
   EXPECT_NE(access(release_.c_str(), F_OK), 0);
   ASSERT_TRUE(term.WaitForRawMode());
+  // The read was started and still runs.
+  std::string pid;
+  for (int i = 0; i < 500 && pid.empty(); ++i) {
+    usleep(10000);
+    pid = ReadFile(log_pid_);
+  }
+  ASSERT_FALSE(pid.empty()) << "git log never started";
   term.Type("ab\x03");
   int status = term.Wait();
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
   EXPECT_TRUE(SameModes(before, term.Modes()));
-  // The read was started, and is gone with the run.
-  std::string pid = ReadFile(log_pid_);
-  ASSERT_FALSE(pid.empty());
-  EXPECT_NE(kill(std::stoi(pid), 0), 0) << "git log left running";
+  // Ended by the signal passed on; git-msg, ended too, could not reap it,
+  // so it may be left for init to reap.
+  EXPECT_TRUE(Ended(std::stoi(pid))) << "git log left running";
   EXPECT_EQ(LastSubject(), "fix(parser): a\n");
 }
 
