@@ -159,6 +159,49 @@ TEST_F(FilledAnswersTest, AnswersTypedAheadLandAsTyped) {
   EXPECT_EQ(Message(), "docs(readme): say hello\n\nCloses fix #4\n");
 }
 
+TEST_F(FilledAnswersTest, AnAnswerWithWhatCannotBeTypedIsNotFilledIn) {
+  // A zero-width space in the subject, a control character in the issues.
+  CommitWithGit(
+      "feat(core): a\xe2\x80\x8b"
+      "b\n\nwhy\tnot\n\nCloses fix #1\x1b[2J\n");
+  ASSERT_EQ(Run({"-amend"}, {{"feat", "\r"},
+                             {"core", "\r"},
+                             {"", "\x1b[Fs\r"},
+                             {"why", "\r"},
+                             {"", "\r"},
+                             {"", "\x1b[F\r"}}),
+            0)
+      << screen_;
+  EXPECT_EQ(Message(), "feat(core): s\n\nwhy\tnot\n");
+}
+
+TEST_F(FilledAnswersTest, AKeyTypedBeforeALateFillWins) {
+  // HEAD's message comes 0.3 s after it was asked for.
+  const std::string asked = root_ + "/asked";
+  std::string real_git = Sh("command -v git");
+  real_git.pop_back();
+  WriteFile(bin_ + "/git",
+            "#!/bin/sh\nif [ \"$1 $2\" = \"log -1\" ]; then touch '" + asked +
+                "'; sleep 0.3; fi\nexec " + real_git + " \"$@\"\n",
+            0755);
+  env_["PATH"] = bin_ + ":" + env_["PATH"];
+  CommitWithGit("feat(core): add login\n");
+  Terminal term(EnvStrings(), repo_, {"-amend"});
+  ASSERT_TRUE(term.WaitFor(PromptEnd(kTypePrompt))) << term.screen();
+  for (int i = 0; i < 500 && access(asked.c_str(), F_OK) != 0; ++i) {
+    usleep(10000);
+  }
+  ASSERT_EQ(access(asked.c_str(), F_OK), 0) << "HEAD's message never asked";
+  // End moves in a filled line; had "feat" been filled, "2" would follow it.
+  term.Type("\x1b[F2\r");
+  ASSERT_TRUE(term.WaitFor(PromptEnd(kScopePrompt))) << term.screen();
+  term.Type("\x1b[Fui\rs\r\r\r\r");
+  int status = term.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << term.screen();
+  // Later prompts are filled in as usual: End kept "core" before "ui".
+  EXPECT_EQ(Message(), "fix(coreui): s\n");
+}
+
 TEST_F(FilledAnswersTest, ARefusedCommitComesBackUntilItIsMade) {
   Refuse({{"", "2\r"},
           {"", "core\r"},
