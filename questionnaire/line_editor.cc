@@ -677,7 +677,7 @@ class LineEditor : public AnswerSource {
   bool multi_line_ = false;  // the answer being read may span lines
   ExternalEdit edit_;        // Ctrl-X Ctrl-E, when given
   std::optional<std::string> pasted_answer_;  // taken whole from a paste
-  LaterOffers later_;         // offers not yet taken
+  LaterOffers later_;                         // offers not yet taken
   Fill fill_;                 // the fill of this answer, until it is started
   std::string fill_text_;     // the text FillLine puts in
   bool fresh_fill_ = false;   // the line holds the filled text, untouched
