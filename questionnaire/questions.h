@@ -30,9 +30,9 @@ const CommitType* InputType(AnswerSource& in, std::ostream& out,
 // before a non-empty answer came; otherwise a non-empty text. `scopes` gives
 // the scopes, newest first, that an editor offers for recall and completion,
 // once the person asks for them.
-std::optional<std::string> InputScope(
-    AnswerSource& in, std::ostream& out,
-    const LaterOffers& scopes = {}, const Fill& fill = {});
+std::optional<std::string> InputScope(AnswerSource& in, std::ostream& out,
+                                      const LaterOffers& scopes = {},
+                                      const Fill& fill = {});
 std::optional<std::string> InputSubject(AnswerSource& in, std::ostream& out,
                                         const Fill& fill = {});
 
