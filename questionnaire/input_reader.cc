@@ -19,6 +19,8 @@ bool InputReader::HasInput() const {
 bool InputReader::Fill() {
   start_ = end_ = 0;
   for (;;) {
+    // A signal that came while no read waited is seen to before this one.
+    if (on_interrupt_ != nullptr) on_interrupt_(on_interrupt_data_);
     ssize_t n = read(fd_, buf_, sizeof buf_);
     if (n > 0) {
       end_ = static_cast<size_t>(n);
@@ -29,10 +31,7 @@ bool InputReader::Fill() {
       pollfd pfd = {fd_, POLLIN, 0};
       if (poll(&pfd, 1, -1) >= 0) continue;
     }
-    if (n < 0 && errno == EINTR) {
-      if (on_interrupt_ != nullptr) on_interrupt_(on_interrupt_data_);
-      continue;
-    }
+    if (n < 0 && errno == EINTR) continue;
     return false;
   }
 }

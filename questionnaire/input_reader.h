@@ -30,8 +30,8 @@ class InputReader : public AnswerSource {
   bool ReadLine(std::string* line);
 
   // Reads one byte into *byte. Returns false at end of input or on a read
-  // error. When a signal interrupts the wait, `on_interrupt` (if set) runs
-  // and the wait goes on.
+  // error. Before each wait, and when a signal interrupts one,
+  // `on_interrupt` (if set) runs, and the wait goes on.
   bool ReadByte(unsigned char* byte);
   void set_on_interrupt(void (*on_interrupt)(void*), void* data) {
     on_interrupt_ = on_interrupt;

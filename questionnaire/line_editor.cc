@@ -30,6 +30,7 @@
 #include "questionnaire/escape_filter.h"
 #include "questionnaire/keys.h"
 #include "questionnaire/paste.h"
+#include "questionnaire/rewrap.h"
 #include "system/signals.h"
 
 namespace gitmsg {
@@ -228,6 +229,9 @@ class LineEditor : public AnswerSource {
     el_set(el_, EL_HIST, history, history_);
 
     multi_line_ = suggestions.multi_line;
+    typed_from_ = 0;
+    edited_ = false;
+    drawn_columns_ = Columns();
     fill_ = suggestions.fill;
     fresh_fill_ = false;
     pasted_answer_.reset();
@@ -282,6 +286,24 @@ class LineEditor : public AnswerSource {
     if (g_resized) {
       g_resized = 0;
       el_resize(self->el_);
+      // The terminal has rewrapped the prompt and the line at the new width,
+      // the cursor still after the same character; editline redraws from
+      // where it takes the prompt's start to be, the cursor. So the cursor
+      // goes there first, and what was drawn is cleared. Once editline has
+      // edited the line in place, it may have ended any row with a line
+      // feed, and the rows kept apart give the most there can be.
+      int columns = self->Columns();
+      size_t cursor = 0;
+      std::vector<Cell> cells = self->Cells(&cursor);
+      int rows =
+          self->edited_
+              ? RowsToCursorRowsApart(cells, cursor, self->drawn_columns_,
+                                      columns)
+              : RowsToCursor(cells, cursor, self->drawn_columns_, columns);
+      self->Redrawn(columns);
+      std::string to_start =
+          rows > 0 ? "\033[" + std::to_string(rows) + "A" : std::string();
+      self->Draw(to_start + "\r\033[J");
       redraw = true;
     }
     if (g_continued) {
@@ -289,6 +311,58 @@ class LineEditor : public AnswerSource {
       redraw = true;
     }
     if (redraw) el_set(self->el_, EL_REFRESH);
+  }
+
+  // The cells of the prompt and the line (rewrap.h), and in *cursor the
+  // index of the one the cursor is before.
+  std::vector<Cell> Cells(size_t* cursor) const {
+    std::vector<Cell> cells;
+    int column = 0;
+    auto add = [&cells, &column](wchar_t c, bool typed) {
+      if (c == L'\n') {
+        cells.push_back({kLineBreak, typed});
+        column = 0;
+        return;
+      }
+      // editline draws a tab as blanks up to the next multiple of 8
+      if (c == L'\t') {
+        int width = 8 - column % 8;
+        cells.insert(cells.end(), static_cast<size_t>(width),
+                     Cell{1, typed, true});
+        column += width;
+        return;
+      }
+      cells.push_back({std::max(0, wcwidth(c)), typed, c == L' '});
+      column += cells.back().width;
+    };
+    std::wstring prompt(prompt_.size(), L'\0');
+    size_t n = std::mbstowcs(prompt.data(), prompt_.c_str(), prompt.size());
+    if (n != static_cast<size_t>(-1)) {
+      for (size_t i = 0; i < n; ++i) add(prompt[i], false);
+    }
+    const LineInfoW* info = el_wline(el_);
+    for (const wchar_t* at = info->buffer; at < info->lastchar; ++at) {
+      if (at == info->cursor) *cursor = cells.size();
+      add(*at, at - info->buffer >= typed_from_);
+    }
+    if (info->cursor == info->lastchar) *cursor = cells.size();
+    return cells;
+  }
+
+  // The prompt and the line were drawn whole, `columns` wide: what is typed
+  // at the end from now on is drawn as it comes.
+  void Redrawn(int columns) {
+    const LineInfoW* info = el_wline(el_);
+    typed_from_ = info->lastchar - info->buffer;
+    edited_ = false;
+    drawn_columns_ = columns;
+  }
+
+  // The terminal's width now.
+  int Columns() const {
+    int columns = 80;
+    el_get(el_, EL_GETTC, "co", &columns);
+    return columns;
   }
 
   // Returns the next byte of input: from an escape sequence still being
@@ -428,6 +502,7 @@ class LineEditor : public AnswerSource {
     LineEditor* self = From(el);
     if (self->fill_text_.empty()) return CC_NORM;
     el_insertstr(el, self->fill_text_.c_str());
+    self->Redrawn(self->Columns());  // drawn whole once this returns
     self->fill_text_.clear();
     self->fresh_fill_ = true;
     return CC_REFRESH;
@@ -437,6 +512,12 @@ class LineEditor : public AnswerSource {
   // holds the filled text untouched, a character that inserts text replaces
   // it, and any other key (a movement, an edit) keeps it to be edited.
   void BeforeKey(wchar_t c) {
+    // Only characters typed at the end of the line are drawn as they come.
+    const LineInfoW* line = el_wline(el_);
+    if (in_sequence_ || c < 0x20 || c == 0x7F ||
+        line->cursor != line->lastchar) {
+      edited_ = true;
+    }
     if (!fresh_fill_) return;
     fresh_fill_ = false;
     if (in_sequence_ || c < 0x20 || c == 0x7F) return;
@@ -630,9 +711,7 @@ class LineEditor : public AnswerSource {
       widths.push_back(DisplayWidth(*m));
       widest = std::max(widest, widths.back());
     }
-    int columns = 80;
-    el_get(el_, EL_GETTC, "co", &columns);
-    int per_row = std::max(1, (columns + 2) / (widest + 2));
+    int per_row = std::max(1, (Columns() + 2) / (widest + 2));
     size_t rows = (matches.size() + static_cast<size_t>(per_row) - 1) /
                   static_cast<size_t>(per_row);
     std::string list = "\n";
@@ -682,6 +761,11 @@ class LineEditor : public AnswerSource {
   std::string fill_text_;     // the text FillLine puts in
   bool fresh_fill_ = false;   // the line holds the filled text, untouched
   bool in_sequence_ = false;  // the last byte continued a key's sequence
+  // How the prompt and the line are drawn: whole, drawn_columns_ wide, then
+  // what was typed at the end from typed_from_ on, unless edited_ since.
+  long typed_from_ = 0;
+  bool edited_ = false;
+  int drawn_columns_ = 80;
 };
 
 // A stream of its own over a copy of `fd`, or nullptr.

@@ -156,6 +156,21 @@ std::string Columns(const std::vector<std::string>& entries) {
   return row;
 }
 
+// Plays `steps` on `screen`, each typed as it is or, after '@', pressed by
+// tmux's key names, waiting for the screen to settle after each. Returns
+// false when it does not.
+bool Play(Screen& screen, const std::vector<std::string>& steps) {
+  for (const std::string& step : steps) {
+    if (step[0] == '@') {
+      screen.Press(step.substr(1));
+    } else {
+      screen.Type(step);
+    }
+    if (!screen.Settle()) return false;
+  }
+  return true;
+}
+
 TEST_P(DrawingTest, TheScreenShowsWhatIsCommittedWithTheCursorInPlace) {
   // A step is typed as it is, or, after '@', pressed by tmux's key names.
   struct {
@@ -206,14 +221,7 @@ TEST_P(DrawingTest, TheScreenShowsWhatIsCommittedWithTheCursorInPlace) {
     ASSERT_TRUE(screen.WaitFor("影响范围"));
     screen.Type("x\r");
     ASSERT_TRUE(screen.WaitFor("简短描述"));
-    for (const std::string& step : c.steps) {
-      if (step[0] == '@') {
-        screen.Press(step.substr(1));
-      } else {
-        screen.Type(step);
-      }
-      ASSERT_TRUE(screen.Settle());
-    }
+    ASSERT_TRUE(Play(screen, c.steps));
     std::vector<std::string> expected =
         Rendered(kSubjectPrompt + c.shown, c.columns);
     std::string drawn = screen.Drawn();
@@ -226,6 +234,81 @@ TEST_P(DrawingTest, TheScreenShowsWhatIsCommittedWithTheCursorInPlace) {
     screen.Type("\r\r\r\r");
     EXPECT_EQ(screen.Wait(), 0) << screen.Drawn();
     EXPECT_EQ(Sh("git log -1 --format=%s"), "feat(x): " + c.shown + "\n");
+  }
+}
+
+TEST_P(DrawingTest, AResizeWhileTypingRedrawsWithoutStrayRows) {
+  struct {
+    const char* name;
+    std::vector<std::string> steps;  // as above
+    std::string shown;
+    std::string before_cursor;
+    bool edited;  // the line was edited in place, not only typed at its end
+  } const kCases[] = {
+      {"typed at the end",
+       {"abc def 中文字符测试"},
+       "abc def 中文字符测试",
+       "abc def 中文字符测试",
+       false},
+      {"edited in place",
+       {"abc def 中文字符测试更多的文字", "@Home", "插入", "@Right", "z"},
+       "插入azbc def 中文字符测试更多的文字",
+       "插入az",
+       true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Sh("date +%N >> a.txt && git add a.txt");
+    Screen screen(root_, EnvStrings(), repo_, 40);
+    ASSERT_TRUE(screen.ok());
+    ASSERT_TRUE(screen.WaitFor("提交类型"));
+    screen.Type("1\r");
+    ASSERT_TRUE(screen.WaitFor("影响范围"));
+    screen.Type("x\ry\r\r");
+    ASSERT_TRUE(screen.WaitFor("不兼容"));
+    ASSERT_TRUE(Play(screen, c.steps));
+    for (int columns : {24, 60, 20, 80, 33, 40}) {
+      SCOPED_TRACE(columns);
+      screen.Resize(columns);
+      // tmux rewraps at once and tells the program a moment later; the
+      // program then redraws.
+      std::vector<std::string> expected =
+          Rendered(kBreakingPrompt + c.shown, columns);
+      std::string drawn;
+      for (int i = 0; i < 250; ++i) {
+        drawn = screen.Drawn();
+        if (LastRows(drawn, expected.size()) == expected) break;
+        usleep(20000);
+      }
+      ASSERT_TRUE(screen.Settle());
+      drawn = screen.Drawn();
+      EXPECT_EQ(LastRows(drawn, expected.size()), expected) << drawn;
+      // No copy of the prompt, or of a part of it, is left above.
+      std::vector<std::string> rows = screen.Rows();
+      EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                              [](const std::string& row) {
+                                return row.find("版本") != std::string::npos;
+                              }),
+                1)
+          << drawn;
+      if (!c.edited) {
+        // Nothing above is lost either: the empty line after the body.
+        std::vector<std::string> above = LastRows(drawn, expected.size() + 2);
+        EXPECT_EQ(above[1], "") << drawn;
+        EXPECT_NE(above[0].find(")"), std::string::npos) << drawn;
+      }
+      std::vector<std::string> to_cursor =
+          Rendered(kBreakingPrompt + c.before_cursor, columns);
+      // At the end of a full row the cursor may wait there or on the next.
+      int x = Width(to_cursor.back()), cursor_x = screen.CursorX();
+      EXPECT_TRUE(cursor_x == x || (x == columns && cursor_x == 0))
+          << cursor_x << " " << x << "\n"
+          << drawn;
+    }
+    screen.Type("\r\r");
+    EXPECT_EQ(screen.Wait(), 0) << screen.Drawn();
+    EXPECT_EQ(Sh("git log -1 --format=%b"),
+              "BREAKING CHANGE: " + c.shown + "\n\n");
   }
 }
 
