@@ -307,7 +307,9 @@ class LineEditor : public AnswerSource {
       redraw = true;
     }
     if (g_continued) {
+      // Back from Ctrl-Z: drawn anew on the rows the shell left.
       g_continued = 0;
+      self->Redrawn(self->Columns());
       redraw = true;
     }
     if (redraw) el_set(self->el_, EL_REFRESH);
@@ -521,9 +523,8 @@ class LineEditor : public AnswerSource {
     if (!fresh_fill_) return;
     fresh_fill_ = false;
     if (in_sequence_ || c < 0x20 || c == 0x7F) return;
-    const LineInfoW* info = el_wline(el_);
-    el_cursor(el_, static_cast<int>(info->lastchar - info->cursor));
-    el_wdeletestr(el_, static_cast<int>(info->lastchar - info->buffer));
+    el_cursor(el_, static_cast<int>(line->lastchar - line->cursor));
+    el_wdeletestr(el_, static_cast<int>(line->lastchar - line->buffer));
   }
 
   // Runs the external editor on the line typed so far, with the terminal as
