@@ -338,6 +338,22 @@ TEST_F(SlowHistoryTest, TheScopePromptDoesNotWaitAndCtrlCStillEndsTheRun) {
   EXPECT_EQ(LastSubject(), "fix(parser): a\n");
 }
 
+TEST_F(SlowHistoryTest, UpWaitsForAHistoryStillBeingRead) {
+  Terminal term(EnvStrings(), repo_);
+  Answer(term, {"1\r"});
+  ASSERT_TRUE(term.WaitFor(PromptEnd(kScopePrompt))) << term.screen();
+  ASSERT_TRUE(term.WaitForRawMode());
+  EXPECT_NE(access(release_.c_str(), F_OK), 0);  // git log still runs
+  term.Type("\x1b[A");
+  // git log ends while Up waits for it (300 ms at most).
+  WriteFile(release_, "");
+  term.Type("\r");
+  Answer(term, {"s\r", "\r", "\r", "\r"}, true, 2);
+  int status = term.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << term.screen();
+  EXPECT_EQ(LastSubject(), "feat(parser): s\n");
+}
+
 TEST_F(SlowHistoryTest, KeysTypedAheadAreKeptNeitherEchoedNorCut) {
   Terminal term(EnvStrings(), repo_);
   // The scope comes while the program waits for the history, as a paste:
