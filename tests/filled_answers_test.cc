@@ -195,6 +195,7 @@ TEST_F(FilledAnswersTest, AKeyTypedBeforeALateFillWins) {
   // End moves in a filled line; had "feat" been filled, "2" would follow it.
   term.Type("\x1b[F2\r");
   ASSERT_TRUE(term.WaitFor(PromptEnd(kScopePrompt))) << term.screen();
+  ASSERT_TRUE(term.WaitFor("core")) << term.screen();
   term.Type("\x1b[Fui\rs\r\r\r\r");
   int status = term.Wait();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << term.screen();
