@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "app/recent_scopes.h"
-#include "common/trim.h"
 #include "questionnaire/commit_types.h"
 #include "system/fd.h"
 
@@ -27,17 +26,13 @@ bool IsCatalogueType(std::string_view word) {
   return false;
 }
 
+// HEAD's message and, with `with_paths`, the paths it touched.
 std::vector<std::string> HeadArgs(bool with_paths) {
-  std::vector<std::string> args = {"log",
-                                   "-1",
-                                   "--no-color",
-                                   "--no-show-signature",
-                                   "--encoding=UTF-8",
-                                   "--format=%B"};
+  std::vector<std::string> args = HeadMessageArgs();
   if (with_paths) {
-    args.insert(args.end(), {"--name-only", "--no-renames", "-z"});
+    // before the "HEAD --" that the arguments end with
+    args.insert(args.end() - 2, {"--name-only", "--no-renames", "-z"});
   }
-  args.insert(args.end(), {"HEAD", "--"});
   return args;
 }
 
@@ -84,8 +79,7 @@ std::optional<std::string> ReadSmallFile(const std::string& path, size_t max) {
 void EarlierAnswers::Start(bool amend) {
   started_ = true;
   amend_ = amend;
-  paths_.Start(
-      {"rev-parse", "--git-path", "COMMIT_EDITMSG", "--git-path", "logs/HEAD"});
+  paths_.Start(GitPathArgs({"COMMIT_EDITMSG", "logs/HEAD"}));
   if (amend) head_.Start(HeadArgs(/*with_paths=*/true));
 }
 
@@ -111,14 +105,12 @@ std::optional<std::string> EarlierAnswers::HeadMessage() {
 }
 
 std::optional<std::string> EarlierAnswers::RefusedMessage() {
-  std::optional<std::string> where = paths_.Collect(64 * 1024, kMaxWaitMs);
-  if (!where) return std::nullopt;
-  std::string_view lines = *where;
-  size_t end = lines.find('\n');
-  if (end == std::string_view::npos) return std::nullopt;
-  std::string edit_message(lines.substr(0, end));
-  lines.remove_prefix(end + 1);
-  std::string reflog(lines.substr(0, lines.find('\n')));
+  std::optional<std::string> answer = paths_.Collect(64 * 1024, kMaxWaitMs);
+  if (!answer) return std::nullopt;
+  std::optional<std::vector<std::string>> paths = ReadGitPaths(*answer, 2);
+  if (!paths) return std::nullopt;
+  const std::string& edit_message = (*paths)[0];
+  const std::string& reflog = (*paths)[1];
 
   // Written after HEAD last moved: a commit, a branch switch, a reset or a
   // rebase since makes it stale. No reflog: HEAD has not moved.
@@ -131,7 +123,7 @@ std::optional<std::string> EarlierAnswers::RefusedMessage() {
   if (!message || !IsOurLayout(*message, IsCatalogueType)) return std::nullopt;
   // git leaves the message of a commit it made there too.
   std::optional<std::string> head = HeadMessage();
-  if (head && TrimSpace(*head) == TrimSpace(*message)) return std::nullopt;
+  if (head && SameMessage(*head, *message)) return std::nullopt;
   return message;
 }
 

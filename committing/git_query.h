@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "system/process.h"
@@ -27,6 +28,20 @@ class GitQuery {
  private:
   Process git_;
 };
+
+// The arguments of `git rev-parse` that ask where the repository keeps the
+// files `names` (relative to its git directory; GIT_DIR, worktrees and
+// GIT_INDEX_FILE count), one --git-path each.
+std::vector<std::string> GitPathArgs(const std::vector<std::string>& names);
+
+// Reads the answer to GitPathArgs: nullopt unless it is exactly `count`
+// non-empty lines, each ended by a line feed.
+std::optional<std::vector<std::string>> ReadGitPaths(std::string_view answer,
+                                                     size_t count);
+
+// The arguments of `git log` that print HEAD's message as git keeps it, in
+// UTF-8 whatever the repository's log encoding.
+std::vector<std::string> HeadMessageArgs();
 
 // Start and Collect in one.
 std::optional<std::string> RunGitQuery(const std::vector<std::string>& args,

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "committing/git_query.h"
+#include "committing/read_message.h"
 #include "common/quote.h"
-#include "common/trim.h"
 #include "system/lock_file.h"
 #include "system/temp_file.h"
 
@@ -15,28 +15,11 @@ namespace {
 // How long each follow-up query may take before it is given up.
 constexpr int kQueryTimeoutMs = 2000;
 
-// Splits git's answer into lines; nullopt unless it is exactly `count`
-// non-empty lines, each ended by a line feed.
-std::optional<std::vector<std::string>> Lines(const std::string& answer,
-                                              size_t count) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < answer.size()) {
-    size_t end = answer.find('\n', start);
-    if (end == std::string::npos || end == start) return std::nullopt;
-    lines.push_back(answer.substr(start, end - start));
-    start = end + 1;
-  }
-  if (lines.size() != count) return std::nullopt;
-  return lines;
-}
-
 // True iff HEAD's message is `message`, as git stores it.
 bool HeadHasMessage(std::string_view message) {
-  std::optional<std::string> head = RunGitQuery(
-      {"log", "-1", "--no-color", "--no-show-signature", "--format=%B"},
-      message.size() + 4096, kQueryTimeoutMs);
-  return head && TrimSpace(*head) == TrimSpace(message);
+  std::optional<std::string> head =
+      RunGitQuery(HeadMessageArgs(), message.size() + 4096, kQueryTimeoutMs);
+  return head && SameMessage(*head, message);
 }
 
 std::string KeepInRepository(std::string_view message,
@@ -100,10 +83,9 @@ std::string ShellWord(const std::string& path) {
 
 std::string KeepMessage(std::string_view message, bool git_signalled) {
   std::optional<std::string> answer = RunGitQuery(
-      {"rev-parse", "--git-path", "index", "--git-path", "COMMIT_EDITMSG"},
-      64 * 1024, kQueryTimeoutMs);
+      GitPathArgs({"index", "COMMIT_EDITMSG"}), 64 * 1024, kQueryTimeoutMs);
   if (!answer) return "";  // no repository: git never reached one
-  std::optional<std::vector<std::string>> paths = Lines(*answer, 2);
+  std::optional<std::vector<std::string>> paths = ReadGitPaths(*answer, 2);
   if (!paths) return "";
   if (git_signalled && HeadHasMessage(message)) return "";
   bool busy = false;

@@ -99,6 +99,10 @@ MessageAnswers ReadMessage(std::string_view message,
   return answers;
 }
 
+bool SameMessage(std::string_view a, std::string_view b) {
+  return TrimSpace(a) == TrimSpace(b);
+}
+
 bool IsOurLayout(std::string_view message, const IsTypeName& is_type) {
   message = TrimSpace(message);
   Header header = ReadHeader(message.substr(0, message.find('\n')), is_type);

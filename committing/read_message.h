@@ -33,6 +33,11 @@ using IsTypeName = std::function<bool(std::string_view)>;
 // body (the rest). Every text is trimmed of white space at both ends.
 MessageAnswers ReadMessage(std::string_view message, const IsTypeName& is_type);
 
+// True iff two messages are the same once white space at their ends is
+// trimmed: git's cleanup adds a final line feed, and `git log --format=%B`
+// one more.
+bool SameMessage(std::string_view a, std::string_view b);
+
 // True iff `message` is laid out as this program lays messages out: a header
 // "type(scope): subject" (or with "!") of a catalogue type, and no comment
 // line (one starting with '#', which an editor session leaves, scissors

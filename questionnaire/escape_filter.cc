@@ -6,10 +6,7 @@ namespace gitmsg {
 namespace {
 
 Escape KnownOrNot(std::string_view sequence) {
-  for (const Key& key : kKeys) {
-    if (key.sequence == sequence) return Escape::kKey;
-  }
-  return Escape::kUnknown;
+  return FindKey(sequence) != nullptr ? Escape::kKey : Escape::kUnknown;
 }
 
 }  // namespace
@@ -34,13 +31,8 @@ Escape ClassifyEscape(std::string_view sequence) {
 }
 
 bool IsControlKey(unsigned char byte) {
-  for (const Key& key : kKeys) {
-    if (key.sequence.size() == 1 &&
-        static_cast<unsigned char>(key.sequence[0]) == byte) {
-      return true;
-    }
-  }
-  return false;
+  char c = static_cast<char>(byte);
+  return FindKey(std::string_view(&c, 1)) != nullptr;
 }
 
 }  // namespace gitmsg

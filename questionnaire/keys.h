@@ -14,6 +14,9 @@ struct Key {
   // The editline function bound to it; nullptr where editline's own emacs
   // binding is the one meant (the arrows, Ctrl-A, Backspace ...).
   const char* function;
+  // It walks or completes the offers (Up, Down, Tab): offers still being
+  // read are taken before it acts.
+  bool uses_offers = false;
 };
 
 // The functions the editor adds; see line_editor.cc.
@@ -31,24 +34,24 @@ inline constexpr Key kKeys[] = {
     {"\x05",       nullptr},                 // Ctrl-E: to the end
     {"\x06",       nullptr},                 // Ctrl-F: a character on
     {"\x08",       nullptr},                 // Ctrl-H: Backspace
-    {"\t",         kCompleteFunction},       // Tab
+    {"\t",         kCompleteFunction, true}, // Tab
     {"\n",         nullptr},                 // Enter
     {"\x0b",       "ed-kill-line"},          // Ctrl-K
     {"\x0c",       "ed-clear-screen"},       // Ctrl-L
     {"\r",         nullptr},                 // Enter
-    {"\x0e",       nullptr},                 // Ctrl-N: as Down
-    {"\x10",       nullptr},                 // Ctrl-P: as Up
+    {"\x0e",       nullptr, true},           // Ctrl-N: as Down
+    {"\x10",       nullptr, true},           // Ctrl-P: as Up
     {"\x15",       "vi-kill-line-prev"},     // Ctrl-U
     {"\x17",       kRuboutFunction},         // Ctrl-W
     {"\x7f",       nullptr},                 // Backspace
     {"\033b",      nullptr},                 // Alt-B: a word back
     {"\033f",      nullptr},                 // Alt-F: a word on
-    {"\033[A",     nullptr},                 // Up
-    {"\033[B",     nullptr},                 // Down
+    {"\033[A",     nullptr, true},           // Up
+    {"\033[B",     nullptr, true},           // Down
     {"\033[C",     nullptr},                 // Right
     {"\033[D",     nullptr},                 // Left
-    {"\033OA",     nullptr},
-    {"\033OB",     nullptr},
+    {"\033OA",     nullptr, true},
+    {"\033OB",     nullptr, true},
     {"\033OC",     nullptr},
     {"\033OD",     nullptr},
     {"\033[H",     "ed-move-to-beg"},        // Home
@@ -68,6 +71,14 @@ inline constexpr Key kKeys[] = {
     {"\033[1;3D",  "ed-prev-word"},          // Alt-Left
 };
 // clang-format on
+
+// The key that `sequence` is, or nullptr.
+inline const Key* FindKey(std::string_view sequence) {
+  for (const Key& key : kKeys) {
+    if (key.sequence == sequence) return &key;
+  }
+  return nullptr;
+}
 
 }  // namespace gitmsg
 

@@ -450,12 +450,8 @@ class LineEditor : public AnswerSource {
   // being read.
   void BeforeOffersWanted(std::string_view key) {
     if (!later_) return;
-    static constexpr std::string_view kWanting[] = {
-        "\t", "\x10", "\x0e", "\033[A", "\033[B", "\033OA", "\033OB"};
-    if (std::find(std::begin(kWanting), std::end(kWanting), key) ==
-        std::end(kWanting)) {
-      return;
-    }
+    const Key* found = FindKey(key);
+    if (found == nullptr || !found->uses_offers) return;
     LaterOffers later = std::move(later_);
     later_ = nullptr;
     std::vector<std::string> offers = later();
