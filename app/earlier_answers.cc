@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "app/recent_scopes.h"
@@ -86,9 +87,14 @@ void EarlierAnswers::Start(bool amend) {
 std::optional<std::string> EarlierAnswers::HeadMessage() {
   if (head_read_ || !started_) return head_message_;
   head_read_ = true;
+  if (!deadline_set_) {
+    deadline_ = std::chrono::steady_clock::now() +
+                std::chrono::milliseconds(kMaxWaitMs);
+    deadline_set_ = true;
+  }
   if (!amend_) head_.Start(HeadArgs(/*with_paths=*/false));
   std::optional<std::string> output =
-      head_.Collect(kMaxMessageBytes + kMaxPathsBytes, kMaxWaitMs);
+      head_.Collect(kMaxMessageBytes + kMaxPathsBytes, WaitLeft());
   if (!output) return std::nullopt;
   // With paths: the message, a NUL, a line feed, then the NUL-terminated
   // paths.
@@ -105,7 +111,7 @@ std::optional<std::string> EarlierAnswers::HeadMessage() {
 }
 
 std::optional<std::string> EarlierAnswers::RefusedMessage() {
-  std::optional<std::string> answer = paths_.Collect(64 * 1024, kMaxWaitMs);
+  std::optional<std::string> answer = paths_.Collect(64 * 1024, WaitLeft());
   if (!answer) return std::nullopt;
   std::optional<std::vector<std::string>> paths = ReadGitPaths(*answer, 2);
   if (!paths) return std::nullopt;
@@ -127,9 +133,19 @@ std::optional<std::string> EarlierAnswers::RefusedMessage() {
   return message;
 }
 
+int EarlierAnswers::WaitLeft() const {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline_ - std::chrono::steady_clock::now());
+  return static_cast<int>(std::max<long long>(0, left.count()));
+}
+
 const MessageAnswers& EarlierAnswers::Collect() {
   if (collected_ || !started_) return answers_;
   collected_ = true;
+  // One wait for all of them: the type prompt waits half a second at most.
+  deadline_ = std::chrono::steady_clock::now() +
+              std::chrono::milliseconds(kMaxWaitMs);
+  deadline_set_ = true;
   if (std::optional<std::string> refused = RefusedMessage()) {
     answers_ = ReadMessage(*refused, IsCatalogueType);
   } else if (amend_) {

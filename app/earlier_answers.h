@@ -6,6 +6,7 @@
 #ifndef GIT_MSG_APP_EARLIER_ANSWERS_H_
 #define GIT_MSG_APP_EARLIER_ANSWERS_H_
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,8 +41,14 @@ class EarlierAnswers {
   // The message kept after a refusal, not committed since, if any.
   std::optional<std::string> RefusedMessage();
 
+  // Milliseconds left of the one wait that all the queries share.
+  int WaitLeft() const;
+
   bool started_ = false;
   bool amend_ = false;
+  // When waiting for git ends: half a second after the first wait began.
+  std::chrono::steady_clock::time_point deadline_;
+  bool deadline_set_ = false;
   bool collected_ = false;
   GitQuery paths_;  // git rev-parse --git-path ...
   GitQuery head_;   // with -amend: git log -1 HEAD

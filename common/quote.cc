@@ -12,7 +12,7 @@ std::string Quote(std::string_view value) {
     size_t length = Utf8SequenceLength(value);
     if (length > 1) {
       char32_t code = DecodeUtf8(value, length);
-      if (IsControl(code) || IsFormat(code) || IsOtherSpace(code)) {
+      if (IsInvisible(code) || IsOtherSpace(code)) {
         // Not printable: seen only as its number.
         const char* form = code > 0xFFFF ? "\\U" : "\\u";
         int digits = code > 0xFFFF ? 8 : 4;

@@ -4,6 +4,7 @@
 #define GIT_MSG_COMMON_UNICODE_H_
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace gitmsg {
@@ -24,23 +25,47 @@ char32_t DecodeUtf8(std::string_view text, size_t length);
 // Returns true iff `c` is a control character: C0, DEL or C1.
 bool IsControl(char32_t c);
 
-// Returns true iff `c` is an invisible format character that can hide or
-// reorder text: U+200B, U+200E, U+200F, U+2060 to U+2064, U+FEFF and the
-// bidirectional embeddings, overrides and isolates (U+202A to U+202E,
-// U+2066 to U+2069). The joiners U+200C and U+200D are not: emoji
-// sequences and Persian or Indic text need them.
-bool IsHiddenFormat(char32_t c);
-
 // Returns true iff `c` is a format character (Unicode's Cf, the joiners
 // included).
 bool IsFormat(char32_t c);
 
+// Returns true iff `c` must never enter an answer, be filled in, be offered
+// or be drawn raw: a control character (C0, DEL, C1; the callers that allow
+// a tab or a line feed check for those first), a format character (Cf: soft
+// hyphen, bidirectional marks and overrides, zero-width space, tags ...)
+// other than the joiners U+200C and U+200D, which emoji sequences and
+// Persian or Indic text need, or a blank filler (U+115F, U+1160, U+3164,
+// U+FFA0) that shows nothing.
+bool IsInvisible(char32_t c);
+
 // Returns true iff `c` is white space other than the ASCII space.
 bool IsOtherSpace(char32_t c);
 
-// Returns true iff `text` is valid UTF-8 that holds no control character
-// and no hidden format character: safe to draw, and to keep in an answer.
-bool IsShowable(std::string_view text);
+// Returns true iff `text` is valid UTF-8 that holds no invisible character
+// (IsInvisible): safe to draw, and to keep in an answer. With
+// `line_breaks`, a tab and a line feed are allowed too, as in an answer that
+// may span lines.
+bool IsShowable(std::string_view text, bool line_breaks = false);
+
+// The columns `c` takes on a terminal, from the program's own tables, not
+// the locale's: 0 for combining marks and the joiners, 2 for East Asian wide
+// and fullwidth characters (Chinese, kana, Hangul syllables, most emoji),
+// 1 for everything else that may be shown.
+int CharWidth(char32_t c);
+
+// The columns valid, showable UTF-8 `text` takes (CharWidth of each
+// character); a byte that is not UTF-8 counts one column.
+int DisplayWidth(std::string_view text);
+
+// Returns `text`, valid UTF-8 expected, as code points; a byte that is not
+// UTF-8 becomes U+FFFD.
+std::u32string DecodeUtf8Text(std::string_view text);
+
+// Appends `c` to *out in UTF-8.
+void AppendUtf8(char32_t c, std::string* out);
+
+// Returns `text` in UTF-8.
+std::string EncodeUtf8(std::u32string_view text);
 
 }  // namespace gitmsg
 

@@ -27,11 +27,11 @@ struct Suggestions {
   // The answer may hold line breaks: a paste of several lines is the whole
   // answer, not one line each.
   bool multi_line = false;
-  // The answer the line starts with, when there is one: called before the
-  // first key of the answer is read, and only while no key is waiting. It
-  // may wait a moment (for git); a key typed meanwhile wins, and nothing is
-  // filled in. The first key that inserts text, before any key that moves or
-  // edits, replaces the whole filled text.
+  // The answer the line starts with, when there is one: called once the
+  // prompt is drawn, before any key of the answer is applied. It may wait a
+  // moment (for git). Its text is put in as if typed, the cursor at its end;
+  // keys typed meanwhile are applied after it, in order. A text that could
+  // not be typed (a control or invisible character) is not put in.
   Fill fill;
 };
 

@@ -10,17 +10,14 @@ namespace gitmsg {
 
 InputReader::InputReader(int fd, std::ostream* tie) : fd_(fd), tie_(tie) {}
 
-bool InputReader::HasInput() const {
-  if (start_ < end_) return true;
-  pollfd pfd = {fd_, POLLIN, 0};
-  return poll(&pfd, 1, 0) > 0;
+void InputReader::TakeBuffered(std::string* out) {
+  out->append(buf_ + start_, end_ - start_);
+  start_ = end_ = 0;
 }
 
 bool InputReader::Fill() {
   start_ = end_ = 0;
   for (;;) {
-    // A signal that came while no read waited is seen to before this one.
-    if (on_interrupt_ != nullptr) on_interrupt_(on_interrupt_data_);
     ssize_t n = read(fd_, buf_, sizeof buf_);
     if (n > 0) {
       end_ = static_cast<size_t>(n);
@@ -56,12 +53,6 @@ bool InputReader::ReadLine(std::string* line) {
     line->append(begin, available);
     start_ = end_;
   }
-}
-
-bool InputReader::ReadByte(unsigned char* byte) {
-  if (start_ == end_ && !Fill()) return false;
-  *byte = static_cast<unsigned char>(buf_[start_++]);
-  return true;
 }
 
 bool InputReader::ReadAnswer(std::string_view prompt, const Suggestions&,

@@ -29,17 +29,9 @@ class InputReader : public AnswerSource {
   // to read again.
   bool ReadLine(std::string* line);
 
-  // Reads one byte into *byte. Returns false at end of input or on a read
-  // error. Before each wait, and when a signal interrupts one,
-  // `on_interrupt` (if set) runs, and the wait goes on.
-  bool ReadByte(unsigned char* byte);
-  void set_on_interrupt(void (*on_interrupt)(void*), void* data) {
-    on_interrupt_ = on_interrupt;
-    on_interrupt_data_ = data;
-  }
-
-  // True iff a byte (or the end of input) can be read without waiting.
-  bool HasInput() const;
+  // Moves the bytes already read into the buffer, and not yet taken, to
+  // the end of *out: an editor that takes over reading gets them first.
+  void TakeBuffered(std::string* out);
 
   // The descriptor read from.
   int fd() const { return fd_; }
@@ -57,8 +49,6 @@ class InputReader : public AnswerSource {
 
   int fd_;
   std::ostream* tie_;
-  void (*on_interrupt_)(void*) = nullptr;
-  void* on_interrupt_data_ = nullptr;
   char buf_[kBufferSize];
   size_t start_ = 0;  // unread bytes are buf_[start_, end_)
   size_t end_ = 0;

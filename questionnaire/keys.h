@@ -1,84 +1,144 @@
-// The keys the line editor acts on, each written once: the bytes a terminal
-// sends and the editline function it runs. A control character or escape
-// sequence not in this table is dropped whole before editline sees it
-// (escape_filter.h).
+// Keys typed at a terminal: the bytes it sends, turned into the keys the line
+// editor acts on. Every key that acts is written once, in kBindings; any
+// other control character, escape sequence or Alt key is dropped whole, so
+// no key does anything that is not documented.
 #ifndef GIT_MSG_QUESTIONNAIRE_KEYS_H_
 #define GIT_MSG_QUESTIONNAIRE_KEYS_H_
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace gitmsg {
 
-struct Key {
-  std::string_view sequence;  // the bytes, as the terminal sends them
-  // The editline function bound to it; nullptr where editline's own emacs
-  // binding is the one meant (the arrows, Ctrl-A, Backspace ...).
-  const char* function;
-  // It walks or completes the offers (Up, Down, Tab): offers still being
-  // read are taken before it acts.
-  bool uses_offers = false;
+enum class KeyCode {
+  kCharacter,     // a character typed: `character`
+  kPaste,         // a bracketed paste: `text`, the bytes as sent
+  kCursorReport,  // the terminal's answer to "where is the cursor"
+  kEnter,
+  kLeft,
+  kRight,
+  kHome,
+  kEnd,
+  kWordLeft,
+  kWordRight,
+  kBackspace,
+  kDelete,
+  kDeleteOrEnd,  // Ctrl-D: delete under the cursor; on an empty line, end
+  kRubout,       // Ctrl-W: delete back to white space
+  kKillToStart,  // Ctrl-U
+  kKillToEnd,    // Ctrl-K
+  kRedraw,       // Ctrl-L
+  kUp,
+  kDown,
+  kComplete,      // Tab
+  kExternalEdit,  // Ctrl-X Ctrl-E
+  kInterrupt,     // Ctrl-C
+  kSuspend,       // Ctrl-Z
 };
 
-// The functions the editor adds; see line_editor.cc.
-inline constexpr char kCompleteFunction[] = "git-msg-complete";
-inline constexpr char kRuboutFunction[] = "git-msg-rubout";
+struct Key {
+  explicit Key(KeyCode key_code) : code(key_code) {}
 
-// One key to a line. Control characters not listed are dropped, as are
-// escape sequences and Alt keys not listed: no key does anything that is not
-// documented (no command line, no vi mode, no quoted insert).
+  KeyCode code;
+  char32_t character = 0;  // kCharacter: never a control or invisible one
+  std::string text;        // kPaste
+  int row = 0;             // kCursorReport: 1-based, as the terminal says
+  int column = 0;
+};
+
+struct KeyBinding {
+  std::string_view sequence;  // the bytes, as the terminal sends them
+  KeyCode code;
+};
+
+// One key to a line. Ctrl-C and Ctrl-Z are keys: the editor reads them
+// itself (the terminal's signal characters are off while it edits).
 // clang-format off
-inline constexpr Key kKeys[] = {
-    {"\x01",       nullptr},                 // Ctrl-A: to the start
-    {"\x02",       nullptr},                 // Ctrl-B: a character back
-    {"\x04",       nullptr},                 // Ctrl-D: delete, or end input
-    {"\x05",       nullptr},                 // Ctrl-E: to the end
-    {"\x06",       nullptr},                 // Ctrl-F: a character on
-    {"\x08",       nullptr},                 // Ctrl-H: Backspace
-    {"\t",         kCompleteFunction, true}, // Tab
-    {"\n",         nullptr},                 // Enter
-    {"\x0b",       "ed-kill-line"},          // Ctrl-K
-    {"\x0c",       "ed-clear-screen"},       // Ctrl-L
-    {"\r",         nullptr},                 // Enter
-    {"\x0e",       nullptr, true},           // Ctrl-N: as Down
-    {"\x10",       nullptr, true},           // Ctrl-P: as Up
-    {"\x15",       "vi-kill-line-prev"},     // Ctrl-U
-    {"\x17",       kRuboutFunction},         // Ctrl-W
-    {"\x7f",       nullptr},                 // Backspace
-    {"\033b",      nullptr},                 // Alt-B: a word back
-    {"\033f",      nullptr},                 // Alt-F: a word on
-    {"\033[A",     nullptr, true},           // Up
-    {"\033[B",     nullptr, true},           // Down
-    {"\033[C",     nullptr},                 // Right
-    {"\033[D",     nullptr},                 // Left
-    {"\033OA",     nullptr, true},
-    {"\033OB",     nullptr, true},
-    {"\033OC",     nullptr},
-    {"\033OD",     nullptr},
-    {"\033[H",     "ed-move-to-beg"},        // Home
-    {"\033[F",     "ed-move-to-end"},        // End
-    {"\033OH",     "ed-move-to-beg"},
-    {"\033OF",     "ed-move-to-end"},
-    {"\033[1~",    "ed-move-to-beg"},
-    {"\033[4~",    "ed-move-to-end"},
-    {"\033[7~",    "ed-move-to-beg"},
-    {"\033[8~",    "ed-move-to-end"},
-    {"\033[3~",    "ed-delete-next-char"},   // Delete
-    {"\033[1;5C",  "em-next-word"},          // Ctrl-Right
-    {"\033[1;5D",  "ed-prev-word"},          // Ctrl-Left
-    {"\033[5C",    "em-next-word"},
-    {"\033[5D",    "ed-prev-word"},
-    {"\033[1;3C",  "em-next-word"},          // Alt-Right
-    {"\033[1;3D",  "ed-prev-word"},          // Alt-Left
+inline constexpr KeyBinding kBindings[] = {
+    {"\x01",      KeyCode::kHome},         // Ctrl-A
+    {"\x02",      KeyCode::kLeft},         // Ctrl-B
+    {"\x03",      KeyCode::kInterrupt},    // Ctrl-C
+    {"\x04",      KeyCode::kDeleteOrEnd},  // Ctrl-D
+    {"\x05",      KeyCode::kEnd},          // Ctrl-E
+    {"\x06",      KeyCode::kRight},        // Ctrl-F
+    {"\x08",      KeyCode::kBackspace},    // Ctrl-H
+    {"\t",        KeyCode::kComplete},     // Tab
+    {"\n",        KeyCode::kEnter},
+    {"\x0b",      KeyCode::kKillToEnd},    // Ctrl-K
+    {"\x0c",      KeyCode::kRedraw},       // Ctrl-L
+    {"\r",        KeyCode::kEnter},
+    {"\x0e",      KeyCode::kDown},         // Ctrl-N
+    {"\x10",      KeyCode::kUp},           // Ctrl-P
+    {"\x15",      KeyCode::kKillToStart},  // Ctrl-U
+    {"\x17",      KeyCode::kRubout},       // Ctrl-W
+    {"\x18\x05",  KeyCode::kExternalEdit}, // Ctrl-X Ctrl-E
+    {"\x1a",      KeyCode::kSuspend},      // Ctrl-Z
+    {"\x7f",      KeyCode::kBackspace},
+    {"\033b",     KeyCode::kWordLeft},     // Alt-B
+    {"\033f",     KeyCode::kWordRight},    // Alt-F
+    {"\033[A",    KeyCode::kUp},
+    {"\033[B",    KeyCode::kDown},
+    {"\033[C",    KeyCode::kRight},
+    {"\033[D",    KeyCode::kLeft},
+    {"\033OA",    KeyCode::kUp},
+    {"\033OB",    KeyCode::kDown},
+    {"\033OC",    KeyCode::kRight},
+    {"\033OD",    KeyCode::kLeft},
+    {"\033[H",    KeyCode::kHome},
+    {"\033[F",    KeyCode::kEnd},
+    {"\033OH",    KeyCode::kHome},
+    {"\033OF",    KeyCode::kEnd},
+    {"\033[1~",   KeyCode::kHome},
+    {"\033[4~",   KeyCode::kEnd},
+    {"\033[7~",   KeyCode::kHome},
+    {"\033[8~",   KeyCode::kEnd},
+    {"\033[3~",   KeyCode::kDelete},
+    {"\033[1;5C", KeyCode::kWordRight},    // Ctrl-Right
+    {"\033[1;5D", KeyCode::kWordLeft},     // Ctrl-Left
+    {"\033[5C",   KeyCode::kWordRight},
+    {"\033[5D",   KeyCode::kWordLeft},
+    {"\033[1;3C", KeyCode::kWordRight},    // Alt-Right
+    {"\033[1;3D", KeyCode::kWordLeft},     // Alt-Left
 };
 // clang-format on
 
-// The key that `sequence` is, or nullptr.
-inline const Key* FindKey(std::string_view sequence) {
-  for (const Key& key : kKeys) {
-    if (key.sequence == sequence) return &key;
-  }
-  return nullptr;
-}
+// The binding of exactly `sequence`, or nullptr.
+const KeyBinding* FindBinding(std::string_view sequence);
+
+// A control sequence longer than this is taken as complete, and unknown.
+inline constexpr size_t kMaxEscapeLength = 32;
+
+// Turns the bytes a terminal sends into keys. A key split across several
+// Feed calls is one key. Bytes that are not UTF-8 are dropped, and only
+// they: a byte that cannot continue a character starts the next one.
+// Control and invisible characters (common/unicode.h) never become a
+// kCharacter. A lone ESC waits for what follows it and never inserts text;
+// ESC and another byte is that key with Alt, dropped unless bound. Ctrl-X
+// followed by anything but Ctrl-E is dropped with the key that follows.
+// "ESC [ 200 ~" starts a paste, which runs to "ESC [ 201 ~" and becomes one
+// kPaste; "ESC [ row ; column R" is a kCursorReport.
+class KeyDecoder {
+ public:
+  // Appends to *keys the keys that `bytes` complete.
+  void Feed(std::string_view bytes, std::vector<Key>* keys);
+
+  // True iff bytes of a key, or of a paste, wait for more.
+  bool partial() const { return state_ != State::kGround || !utf8_.empty(); }
+
+ private:
+  enum class State { kGround, kEscape, kCtrlX, kPaste };
+  void Byte(unsigned char byte, std::vector<Key>* keys);
+  void Ground(unsigned char byte, std::vector<Key>* keys);
+  void EscapeByte(unsigned char byte, std::vector<Key>* keys);
+  void Emit(Key key, std::vector<Key>* keys);
+
+  State state_ = State::kGround;
+  std::string sequence_;  // kEscape: the bytes from ESC on
+  std::string utf8_;      // a character's bytes so far
+  std::string pasted_;    // kPaste: the bytes so far
+  bool drop_next_ = false;  // the key after a Ctrl-X is dropped
+};
 
 }  // namespace gitmsg
 

@@ -19,7 +19,7 @@ std::string CleanPaste(std::string_view pasted) {
       continue;
     }
     char32_t c = DecodeUtf8(pasted, length);
-    bool kept = c == '\n' || c == '\t' || (!IsControl(c) && !IsHiddenFormat(c));
+    bool kept = c == '\n' || c == '\t' || !IsInvisible(c);
     if (kept) clean.append(pasted.substr(0, length));
     pasted.remove_prefix(length);
   }

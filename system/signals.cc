@@ -25,7 +25,7 @@ struct Managed {
 };
 
 constexpr size_t kEndingCount = sizeof kEndingSignals / sizeof(int);
-constexpr int kOtherSignals[] = {SIGWINCH, SIGTSTP, SIGCHLD};
+constexpr int kOtherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT, SIGCHLD};
 constexpr size_t kManagedCount =
     kEndingCount + sizeof kOtherSignals / sizeof(int);
 

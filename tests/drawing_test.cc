@@ -61,7 +61,6 @@ TEST_F(PassphraseTest, SigningAsksForThePassphraseAtTheTerminal) {
   EXPECT_EQ(Sh("git log -1 --format=%G?%n%s"), "G\nfeat(core): signed\n");
 }
 
-#ifdef GIT_MSG_LINE_EDITING
 
 // Columns `text` takes: two for the Chinese characters used here, one for
 // any other character.
@@ -433,7 +432,6 @@ TEST_F(ListingTest, CtrlXCtrlEEditsTheBodyInGitsEditor) {
   EXPECT_TRUE(MessageFiles(tmp_, "git_msg_edit_").empty());
 }
 
-#endif  // GIT_MSG_LINE_EDITING
 
 }  // namespace
 }  // namespace gitmsg_test

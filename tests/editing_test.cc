@@ -34,7 +34,6 @@ class EditingTest : public TerminalRepoTest {
   std::string LastMessage() { return Sh("git log -1 --format=%B"); }
 };
 
-#ifdef GIT_MSG_LINE_EDITING
 TEST_F(EditingTest, KeysEditTheLineAndNoEscapeSequenceEntersIt) {
   struct {
     const char* name;
@@ -440,14 +439,9 @@ TEST_F(EditingTest, CtrlZSuspendsAndFgBringsTheLineBack) {
   EXPECT_TRUE(SameModes(before, term.Modes()));
 }
 
-#endif  // GIT_MSG_LINE_EDITING
 
 TEST_F(EditingTest, WithoutAUsableTerminalTheKeysArriveAsTyped) {
-#ifdef GIT_MSG_LINE_EDITING
   const char* const kTerms[] = {"dumb", ""};
-#else  // built without the editor: no terminal is usable for it
-  const char* const kTerms[] = {"dumb", "", "xterm-256color"};
-#endif
   for (const char* term_name : kTerms) {
     Stage();
     env_["TERM"] = term_name;

@@ -12,7 +12,6 @@
 namespace gitmsg_test {
 namespace {
 
-#ifdef GIT_MSG_LINE_EDITING
 
 // At one prompt: the text expected to be filled in ("": none is waited for),
 // then the keys typed.
@@ -289,7 +288,6 @@ TEST_F(FilledAnswersTest, UpOffersFirstTheScopesOfTheStagedPaths) {
   }
 }
 
-#endif  // GIT_MSG_LINE_EDITING
 
 }  // namespace
 }  // namespace gitmsg_test

@@ -1,0 +1,134 @@
+#include "questionnaire/answer.h"
+
+#include "common/unicode.h"
+
+namespace gitmsg {
+
+bool IsSpaceCharacter(char32_t c) {
+  return c == ' ' || (c >= '\t' && c <= '\r') || c == 0x85 ||
+         IsOtherSpace(c);
+}
+
+bool IsWordCharacter(char32_t c) {
+  if (IsSpaceCharacter(c)) return false;
+  if (c < 0x80 && c != '_' && !(c >= '0' && c <= '9') &&
+      !(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z')) {
+    return false;
+  }
+  return true;
+}
+
+std::string Answer::Utf8() const { return EncodeUtf8(text_); }
+
+bool Answer::Boundary(size_t at) const {
+  if (at == 0 || at >= text_.size()) return true;
+  char32_t c = text_[at];
+  if (c == '\n' || c == '\t') return true;
+  // A mark after a line break has nothing to join.
+  return CharWidth(c) != 0 || text_[at - 1] == '\n';
+}
+
+size_t Answer::Previous(size_t at) const {
+  if (at == 0) return 0;
+  do {
+    --at;
+  } while (!Boundary(at));
+  return at;
+}
+
+size_t Answer::Next(size_t at) const {
+  if (at >= text_.size()) return text_.size();
+  do {
+    ++at;
+  } while (!Boundary(at));
+  return at;
+}
+
+void Answer::Insert(std::u32string_view text) {
+  text_.insert(cursor_, text);
+  cursor_ += text.size();
+  while (!Boundary(cursor_)) ++cursor_;  // marks typed after a character
+}
+
+void Answer::Set(std::u32string_view text) {
+  text_.assign(text);
+  cursor_ = text_.size();
+}
+
+bool Answer::Left() {
+  size_t at = Previous(cursor_);
+  if (at == cursor_) return false;
+  cursor_ = at;
+  return true;
+}
+
+bool Answer::Right() {
+  size_t at = Next(cursor_);
+  if (at == cursor_) return false;
+  cursor_ = at;
+  return true;
+}
+
+bool Answer::Home() {
+  if (cursor_ == 0) return false;
+  cursor_ = 0;
+  return true;
+}
+
+bool Answer::End() {
+  if (cursor_ == text_.size()) return false;
+  cursor_ = text_.size();
+  return true;
+}
+
+bool Answer::WordLeft() {
+  size_t at = cursor_;
+  while (at > 0 && !IsWordCharacter(text_[Previous(at)])) at = Previous(at);
+  while (at > 0 && IsWordCharacter(text_[Previous(at)])) at = Previous(at);
+  if (at == cursor_) return false;
+  cursor_ = at;
+  return true;
+}
+
+bool Answer::WordRight() {
+  size_t at = cursor_;
+  while (at < text_.size() && !IsWordCharacter(text_[at])) at = Next(at);
+  while (at < text_.size() && IsWordCharacter(text_[at])) at = Next(at);
+  if (at == cursor_) return false;
+  cursor_ = at;
+  return true;
+}
+
+bool Answer::Erase(size_t from, size_t to) {
+  if (from >= to) return false;
+  text_.erase(from, to - from);
+  cursor_ = from;
+  return true;
+}
+
+bool Answer::Backspace() { return Erase(Previous(cursor_), cursor_); }
+
+bool Answer::Delete() {
+  size_t at = cursor_;
+  bool erased = Erase(cursor_, Next(cursor_));
+  cursor_ = at;
+  return erased;
+}
+
+bool Answer::Rubout() {
+  size_t at = cursor_;
+  while (at > 0 && IsSpaceCharacter(text_[Previous(at)])) at = Previous(at);
+  while (at > 0 && !IsSpaceCharacter(text_[Previous(at)])) at = Previous(at);
+  return Erase(at, cursor_);
+}
+
+bool Answer::KillToStart() { return Erase(0, cursor_); }
+
+bool Answer::KillToEnd() {
+  size_t at = cursor_;
+  bool erased = Erase(cursor_, text_.size());
+  cursor_ = at;
+  return erased;
+}
+
+}  // namespace gitmsg

@@ -1,0 +1,63 @@
+// The answer being edited: its text and the cursor, and the edits the keys
+// make. Pure: no terminal, no drawing. The cursor moves over whole
+// characters, a character's combining marks with it.
+#ifndef GIT_MSG_QUESTIONNAIRE_ANSWER_H_
+#define GIT_MSG_QUESTIONNAIRE_ANSWER_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace gitmsg {
+
+class Answer {
+ public:
+  // The text, as code points; the cursor is before text()[cursor()], or at
+  // the end. Invariant: cursor() <= text().size(), and it never stands
+  // between a character and its marks.
+  const std::u32string& text() const { return text_; }
+  size_t cursor() const { return cursor_; }
+
+  // The text in UTF-8.
+  std::string Utf8() const;
+
+  // Puts `text` at the cursor, which ends up after it.
+  void Insert(std::u32string_view text);
+  // Replaces everything with `text`, the cursor at its end.
+  void Set(std::u32string_view text);
+
+  // Each returns true iff the text or the cursor changed.
+  bool Left();
+  bool Right();
+  bool Home();
+  bool End();
+  bool WordLeft();   // to the start of this or the previous word
+  bool WordRight();  // to the end of this or the next word
+  bool Backspace();  // deletes the character before the cursor
+  bool Delete();     // deletes the character under the cursor
+  bool Rubout();     // deletes back to the previous white space
+  bool KillToStart();
+  bool KillToEnd();
+
+ private:
+  // True iff a character starts at `at` (or `at` is the end): not inside
+  // a character's marks.
+  bool Boundary(size_t at) const;
+  size_t Previous(size_t at) const;  // the boundary before `at`
+  size_t Next(size_t at) const;      // the boundary after `at`
+  bool Erase(size_t from, size_t to);
+
+  std::u32string text_;
+  size_t cursor_ = 0;
+};
+
+// Returns true iff `c` is part of a word, for the word keys: neither white
+// space nor ASCII punctuation other than '_'.
+bool IsWordCharacter(char32_t c);
+
+// Returns true iff `c` is white space (common/trim.h's set).
+bool IsSpaceCharacter(char32_t c);
+
+}  // namespace gitmsg
+
+#endif  // GIT_MSG_QUESTIONNAIRE_ANSWER_H_

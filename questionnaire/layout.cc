@@ -1,0 +1,153 @@
+#include "questionnaire/layout.h"
+
+#include <algorithm>
+
+#include "common/unicode.h"
+
+namespace gitmsg {
+namespace {
+
+constexpr int kTabStop = 8;
+
+// Places characters on rows `columns` wide.
+class Placer {
+ public:
+  explicit Placer(int columns) : columns_(columns) { layout_.rows.emplace_back(); }
+
+  int row() const { return static_cast<int>(layout_.rows.size()) - 1; }
+  int column() const { return layout_.rows.back().width; }
+
+  // Where the next character of `width` columns goes: on a row of its own
+  // when it does not fit in what is left of this one.
+  void MakeRoom(int width) {
+    if (column() + width > columns_) layout_.rows.emplace_back();
+  }
+
+  void Put(char32_t c, bool starts_line) {
+    if (c == '\n') {
+      layout_.rows.emplace_back();
+      return;
+    }
+    if (c == '\t') {
+      MakeRoom(1);
+      int blanks = std::min(kTabStop - column() % kTabStop, columns_ - column());
+      for (int i = 0; i < blanks; ++i) Put(' ', false);
+      return;
+    }
+    int width = CharWidth(c);
+    Row& last = layout_.rows.back();
+    if (width == 0 && !starts_line) {
+      // A mark goes with the character before it, wherever that is.
+      AppendUtf8(c, &(last.cells.empty() && layout_.rows.size() > 1
+                          ? layout_.rows[layout_.rows.size() - 2].text
+                          : last.text));
+      return;
+    }
+    if (width == 0) {
+      // Nothing to join: shown on a blank of its own.
+      MakeRoom(1);
+      Row& row = layout_.rows.back();
+      row.text += ' ';
+      AppendUtf8(c, &row.text);
+      row.width += 1;
+      row.cells.push_back(1);
+      return;
+    }
+    MakeRoom(width);
+    Row& row = layout_.rows.back();
+    AppendUtf8(c, &row.text);
+    row.width += width;
+    row.cells.push_back(static_cast<unsigned char>(width));
+  }
+
+  Layout& layout() { return layout_; }
+
+ private:
+  int columns_;
+  Layout layout_;
+};
+
+// Lays out a row's cells `columns` wide, a line of its own; calls
+// `at(index, row, column)` for each cell and once more for the end.
+template <typename At>
+void Reflow(const Row& row, int columns, At at) {
+  int r = 0, c = 0;
+  for (size_t i = 0; i < row.cells.size(); ++i) {
+    int width = std::min<int>(row.cells[i], columns);
+    if (c + width > columns) {
+      ++r;
+      c = 0;
+    }
+    at(i, r, c);
+    c += width;
+  }
+  at(row.cells.size(), r, c);
+}
+
+}  // namespace
+
+Layout LayOut(std::u32string_view prompt, std::u32string_view answer,
+              size_t cursor, int columns) {
+  columns = std::max(columns, kMinColumns);
+  Placer placer(columns);
+  bool line_start = true;
+  for (char32_t c : prompt) {
+    placer.Put(c, false);
+    line_start = false;
+  }
+  line_start = true;
+  bool placed = false;
+  auto place_cursor = [&] {
+    Layout& layout = placer.layout();
+    layout.cursor_row = placer.row();
+    layout.cursor_column = placer.column();
+    placed = true;
+  };
+  for (size_t i = 0; i < answer.size(); ++i) {
+    char32_t c = answer[i];
+    if (i == cursor) {
+      // The cursor stands where the character goes.
+      if (c != '\n' && (c == '\t' || CharWidth(c) != 0)) {
+        placer.MakeRoom(c == '\t' ? 1 : CharWidth(c));
+      }
+      place_cursor();
+    }
+    placer.Put(c, line_start);
+    line_start = c == '\n';
+  }
+  if (!placed) {
+    placer.MakeRoom(1);  // after a full row: the start of the next
+    place_cursor();
+  }
+  Layout layout = std::move(placer.layout());
+  layout.columns = columns;
+  return layout;
+}
+
+Cell Rewrapped(const Row& row, int column, int columns) {
+  columns = std::max(columns, 1);
+  Cell cell{0, 0};
+  int from = 0;  // the column cells[i] started at, as drawn
+  bool found = false;
+  Reflow(row, columns, [&](size_t i, int r, int c) {
+    if (found) return;
+    if (from >= column || i == row.cells.size()) {
+      cell = {r, c};
+      found = true;
+      return;
+    }
+    from += row.cells[i];
+  });
+  // A cursor after a full row's last cell goes on to the next row.
+  if (cell.column >= columns) cell = {cell.row + 1, 0};
+  return cell;
+}
+
+int RewrappedRows(const Row& row, int columns) {
+  int rows = 1;
+  Reflow(row, std::max(columns, 1),
+         [&rows](size_t, int r, int) { rows = r + 1; });
+  return rows;
+}
+
+}  // namespace gitmsg

@@ -1,0 +1,63 @@
+// Where a prompt and its answer go on a terminal of a given width: the rows
+// and the cell the cursor is in. Pure: the same text and width always give
+// the same rows, and the painter (paint.h) draws exactly these.
+//
+// Characters go left to right, CharWidth (common/unicode.h) columns each. A
+// character that does not fit in what is left of a row starts the next one
+// (so a wide character never straddles two rows); a combining mark stays
+// with the character before it; a line feed in the answer starts a row; a
+// tab is drawn as blanks up to the next multiple of 8 columns. When the
+// cursor is after the last character and that filled its row, it stands at
+// the start of an empty row of its own.
+#ifndef GIT_MSG_QUESTIONNAIRE_LAYOUT_H_
+#define GIT_MSG_QUESTIONNAIRE_LAYOUT_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gitmsg {
+
+struct Row {
+  std::string text;  // the UTF-8 bytes drawn, blanks for tabs
+  int width = 0;     // the columns they take: at most the layout's width
+  // The width of each character in turn (1 or 2): what a terminal that
+  // rewraps the row at another width goes by.
+  std::vector<unsigned char> cells;
+
+  bool operator==(const Row& other) const { return text == other.text; }
+  bool operator!=(const Row& other) const { return text != other.text; }
+};
+
+struct Layout {
+  std::vector<Row> rows;  // never empty once laid out
+  int columns = 0;        // the width it was laid out for
+  int cursor_row = 0;     // the cell the cursor is in
+  int cursor_column = 0;  // below `columns`
+};
+
+// The narrowest width laid out: below it, this width is used.
+inline constexpr int kMinColumns = 2;
+
+// Lays `prompt` and then `answer` out `columns` wide, the cursor before
+// answer[cursor] (or after the last character).
+Layout LayOut(std::u32string_view prompt, std::u32string_view answer,
+              size_t cursor, int columns);
+
+// Where a cursor at column `column` of `row` goes when a terminal that
+// rewraps its lines takes the row, a line of its own, to `columns`: the
+// rows down from the row's first, and the column.
+struct Cell {
+  int row;
+  int column;
+};
+Cell Rewrapped(const Row& row, int column, int columns);
+
+// The rows `row` takes once a terminal that rewraps its lines takes it to
+// `columns` (at least 1).
+int RewrappedRows(const Row& row, int columns);
+
+}  // namespace gitmsg
+
+#endif  // GIT_MSG_QUESTIONNAIRE_LAYOUT_H_
