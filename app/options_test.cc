@@ -103,9 +103,15 @@ TEST(OptionsTest, ErrorsNameTheProblemBeforeTheUsageText) {
       {{"-S=\xC2\x85\xC2\x9B\xE2\x80\xAE\xC2\xA0\xE3\x80\x80"},
        "invalid boolean value \"\\u0085\\u009b\\u202e\\u00a0\\u3000\" for "
        "-S: parse error"},
+      // The joiner shows nothing alone but joins what may be shown; the
+      // tag and the fillers are never shown.
       {{"-S=a\xE2\x80\x8D"
         "b\xF3\xA0\x80\x81"},
-       "invalid boolean value \"a\\u200db\\U000e0001\" for -S: parse error"},
+       "invalid boolean value \"a\xE2\x80\x8D"
+       "b\\U000e0001\" for -S: parse error"},
+      {{"-S=\xC2\xAD\xD8\x9C\xE3\x85\xA4\xF3\xA0\x80\xA0"},
+       "invalid boolean value \"\\u00ad\\u061c\\u3164\\U000e0020\" for "
+       "-S: parse error"},
       {{"-S=中\xF0\x9F\x98\x80"
         "e\xCC\x81"},
        "invalid boolean value \"中\xF0\x9F\x98\x80"

@@ -138,8 +138,9 @@ Cell Rewrapped(const Row& row, int column, int columns) {
     }
     from += row.cells[i];
   });
-  // A cursor after a full row's last cell goes on to the next row.
-  if (cell.column >= columns) cell = {cell.row + 1, 0};
+  // A cursor after a full row's last cell stays on that row, and says it
+  // is in the last column.
+  if (cell.column >= columns) cell.column = columns - 1;
   return cell;
 }
 

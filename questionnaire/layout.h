@@ -47,7 +47,8 @@ Layout LayOut(std::u32string_view prompt, std::u32string_view answer,
 
 // Where a cursor at column `column` of `row` goes when a terminal that
 // rewraps its lines takes the row, a line of its own, to `columns`: the
-// rows down from the row's first, and the column.
+// rows down from the row's first, and the column (a cursor after a full
+// row's last cell stays on it, in its last column, as terminals report it).
 struct Cell {
   int row;
   int column;

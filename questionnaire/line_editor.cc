@@ -108,8 +108,8 @@ class LineEditor : public AnswerSource {
     terminal_.Paste(true);
     columns_ = terminal_.Columns();
     height_ = terminal_.Rows();
-    prompt_row_known_ = false;
     DrawAnew();
+    Flush();
     if (when_waiting_) {
       std::function<void()> task = std::move(when_waiting_);
       when_waiting_ = nullptr;
@@ -210,8 +210,6 @@ class LineEditor : public AnswerSource {
         break;
       case KeyCode::kRedraw:
         terminal_.Write("\033[H\033[2J");
-        prompt_row_known_ = true;
-        prompt_row_ = 0;
         DrawAnew();
         return;
       case KeyCode::kUp:
@@ -247,7 +245,10 @@ class LineEditor : public AnswerSource {
   }
 
   // The cursor on the row after the whole answer.
-  void Leave() { terminal_.Write(PastTheEnd(&shown_)); }
+  void Leave() {
+    Flush();
+    terminal_.Write(PastTheEnd(&shown_));
+  }
 
   // Lays the prompt and the answer out at the window's width now.
   Layout Now() const {
@@ -261,13 +262,16 @@ class LineEditor : public AnswerSource {
     Redraw();
   }
 
-  // Brings the terminal up to date with the answer.
-  void Redraw() {
+  // The answer changed: the terminal is brought up to date before the next
+  // wait for a key, so a burst of keys (typed ahead, pasted) is drawn once.
+  void Redraw() { dirty_ = true; }
+
+  // Brings the terminal up to date with the answer now.
+  void Flush() {
+    if (!dirty_) return;
+    dirty_ = false;
     std::string bytes = Paint(Now(), height_, &shown_);
     terminal_.Write(bytes);
-    if (prompt_row_known_) {
-      prompt_row_ = std::min(prompt_row_, height_ - 1 - shown_.reached);
-    }
     Shown after = shown_;
     terminal_.SetWayOut(PastTheEnd(&after));
   }
@@ -290,7 +294,6 @@ class LineEditor : public AnswerSource {
     terminal_.Paste(true);
     columns_ = terminal_.Columns();
     height_ = terminal_.Rows();
-    prompt_row_known_ = false;
     DrawAnew();
   }
 
@@ -369,6 +372,7 @@ class LineEditor : public AnswerSource {
     int per_row = std::max(1, (columns_ + 2) / (widest + 2));
     size_t rows = (matches.size() + static_cast<size_t>(per_row) - 1) /
                   static_cast<size_t>(per_row);
+    Flush();
     std::string list = PastTheEnd(&shown_);
     for (size_t row = 0; row < rows; ++row) {
       for (size_t i = row; i < matches.size(); i += rows) {
@@ -380,7 +384,6 @@ class LineEditor : public AnswerSource {
       list += "\r\n";
     }
     terminal_.Write(list);
-    prompt_row_known_ = false;
     DrawAnew();
   }
 
@@ -422,6 +425,7 @@ class LineEditor : public AnswerSource {
   bool EditExternally() {
     if (!multi_line_ || !edit_) return false;
     std::string typed = answer_.Utf8();
+    Flush();
     // The prompt and the answer go: the editor's screen starts here, and the
     // answer comes back once, under the prompt.
     std::string away = MoveTo(FirstReachable(shown_, height_), 0, &shown_);
@@ -436,7 +440,6 @@ class LineEditor : public AnswerSource {
     terminal_.Paste(true);
     columns_ = terminal_.Columns();
     height_ = terminal_.Rows();
-    prompt_row_known_ = false;
     if (!saved) terminal_.Write(std::string("\r") + kEditorProblem);
     if (saved) answer_.Set(DecodeUtf8Text(CleanPaste(*saved)));
     DrawAnew();
@@ -470,6 +473,7 @@ class LineEditor : public AnswerSource {
         if (ms <= 0) return std::nullopt;
         left = static_cast<int>(ms);
       }
+      if (timeout_ms < 0) Flush();
       int ready;
       {
         InterestBlocked blocked;
@@ -508,7 +512,6 @@ class LineEditor : public AnswerSource {
       terminal_.Paste(true);
       columns_ = terminal_.Columns();
       height_ = terminal_.Rows();
-      prompt_row_known_ = false;
       DrawAnew();
       return true;
     }
@@ -521,7 +524,7 @@ class LineEditor : public AnswerSource {
 
   // The window changed size: the terminal has either rewrapped the rows
   // drawn or kept them as they were. It is asked where the cursor is, and
-  // the answer tells which (and, once known, the prompt's row): the cursor
+  // the answer tells which: the cursor
   // goes to the prompt's first row, and everything is drawn anew at the new
   // width. A terminal that does not answer gets everything drawn anew below,
   // and nothing above is erased.
@@ -529,6 +532,7 @@ class LineEditor : public AnswerSource {
     int columns = terminal_.Columns();
     int height = terminal_.Rows();
     if (columns == columns_ && height == height_) return;
+    Flush();
     AfterResize after = WhereAfterResize(shown_, columns);
     columns_ = columns;
     height_ = height;
@@ -538,7 +542,6 @@ class LineEditor : public AnswerSource {
     int up;
     if (!report) {
       terminal_.Write("\r\n\033[J");
-      prompt_row_known_ = false;
       DrawAnew();
       return;
     }
@@ -546,22 +549,19 @@ class LineEditor : public AnswerSource {
     int column = report->column - 1;
     bool rewrap_fits = column == after.rewrap_column;
     bool keep_fits = column == after.keep_column;
+    // Where the cursor is tells the two apart when its column differs; when
+    // it does not, the terminal does as it did before, and the one first
+    // met is taken to rewrap, as most do.
     Rewrap kind = rewrap_;
     if (rewrap_fits != keep_fits) {
       kind = rewrap_fits ? Rewrap::kRewraps : Rewrap::kKeeps;
       rewrap_ = kind;
-    } else if (after.rewrap_rows != after.keep_rows && prompt_row_known_) {
-      // The same column either way: where the prompt was tells.
-      kind = row - after.keep_rows == prompt_row_ ? Rewrap::kKeeps
-                                                  : Rewrap::kRewraps;
     }
     up = kind == Rewrap::kKeeps ? after.keep_rows : after.rewrap_rows;
     up = std::min(up, row);  // rows above the window are out of reach
     std::string bytes = "\r";
     if (up > 0) bytes += "\033[" + std::to_string(up) + "A";
     terminal_.Write(bytes + "\033[J");
-    prompt_row_known_ = true;
-    prompt_row_ = row - up;
     shown_ = Shown();
     Redraw();
   }
@@ -636,10 +636,9 @@ class LineEditor : public AnswerSource {
   Shown shown_;
   int columns_ = 80;
   int height_ = 24;
-  bool prompt_row_known_ = false;
-  int prompt_row_ = 0;  // the prompt's first row in the window, when known
   int reports_owed_ = 0;
   Rewrap rewrap_ = Rewrap::kUnknown;
+  bool dirty_ = false;  // the answer changed since it was last painted
 };
 
 }  // namespace

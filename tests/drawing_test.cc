@@ -282,11 +282,13 @@ TEST_P(DrawingTest, AResizeWhileTypingRedrawsWithoutStrayRows) {
       ASSERT_TRUE(screen.Settle());
       drawn = screen.Drawn();
       EXPECT_EQ(LastRows(drawn, expected.size()), expected) << drawn;
-      // No copy of the prompt, or of a part of it, is left above.
+      // No copy of the prompt, or of a part of it, is left above. (The
+      // editor ends each row it draws itself, so the rows are not joined:
+      // the prompt's start is counted.)
       std::vector<std::string> rows = screen.Rows();
       EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
                               [](const std::string& row) {
-                                return row.find("版本") != std::string::npos;
+                                return row.find("如果当前") != std::string::npos;
                               }),
                 1)
           << drawn;

@@ -108,17 +108,20 @@ TEST_F(FilledAnswersTest, KeysAtAFilledLine) {
   } const kCases[] = {
       {"End, then more", 2, "\x1b[F now\r",
        "feat(core): add login now\n\nwhy\n"},
-      {"a typed key replaces the line", 2, "sign in\r",
-       "feat(core): sign in\n\nwhy\n"},
+      {"typed text goes in after the filled text", 2, " now\r",
+       "feat(core): add login now\n\nwhy\n"},
       {"Backspace edits it", 2, "\x7f\x7f\r", "feat(core): add log\n\nwhy\n"},
       {"Left, then a key goes in", 2, "\x1b[D!\r",
        "feat(core): add logi!n\n\nwhy\n"},
       {"Home, then a key goes in", 1, "\x1b[Hlib-\r",
        "feat(lib-core): add login\n\nwhy\n"},
       {"Ctrl-U clears it", 3, "\x15\r", "feat(core): add login\n"},
-      {"a typed type replaces the filled one", 0, "2\r",
+      {"Ctrl-U, then a type", 0, "\x15" "2\r",
        "fix(core): add login\n\nwhy\n"},
-      {"a paste replaces the body", 3, "\x1b[200~new\rbody\x1b[201~",
+      {"a paste goes in at the cursor", 3, "\x1b[200~ new\rbody\x1b[201~",
+       "feat(core): add login\n\nwhy new\nbody\n"},
+      {"a paste goes in after Ctrl-U", 3,
+       "\x15\x1b[200~new\r\nbody\x1b[201~",
        "feat(core): add login\n\nnew\nbody\n"},
   };
   CommitWithGit("feat(core): add login\n\nwhy\n");
@@ -148,11 +151,15 @@ TEST_F(FilledAnswersTest, AHandWrittenMessageFillsTheSubjectAndTheBody) {
             "fix(core): Fix the parser\n\nIt crashed on empty input.\n");
 }
 
-TEST_F(FilledAnswersTest, AnswersTypedAheadLandAsTyped) {
+TEST_F(FilledAnswersTest, AnswersTypedAheadFollowTheFilledText) {
   CommitWithGit(kOurMessage);
   Terminal term(EnvStrings(), repo_, {"-amend"});
   ASSERT_TRUE(term.WaitFor(PromptEnd(kTypePrompt))) << term.screen();
-  term.Type("3\rreadme\rsay hello\r\r\r#4\r");
+  // Typed at once, before any fill is shown: each line is filled, then
+  // cleared by the Ctrl-U typed ahead, then answered.
+  term.Type(
+      "\x15"
+      "3\r\x15readme\r\x15say hello\r\x15\r\x15\r\x15#4\r");
   int status = term.Wait();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << term.screen();
   EXPECT_EQ(Message(), "docs(readme): say hello\n\nCloses fix #4\n");
@@ -174,7 +181,7 @@ TEST_F(FilledAnswersTest, AnAnswerWithWhatCannotBeTypedIsNotFilledIn) {
   EXPECT_EQ(Message(), "feat(core): s\n\nwhy\tnot\n");
 }
 
-TEST_F(FilledAnswersTest, AKeyTypedBeforeALateFillWins) {
+TEST_F(FilledAnswersTest, KeysTypedBeforeALateFillFollowIt) {
   // HEAD's message comes 0.3 s after it was asked for.
   const std::string asked = root_ + "/asked";
   std::string real_git = Sh("command -v git");
@@ -191,15 +198,16 @@ TEST_F(FilledAnswersTest, AKeyTypedBeforeALateFillWins) {
     usleep(10000);
   }
   ASSERT_EQ(access(asked.c_str(), F_OK), 0) << "HEAD's message never asked";
-  // End moves in a filled line; had "feat" been filled, "2" would follow it.
-  term.Type("\x1b[F2\r");
+  // Applied after the fill: "feat" less three characters, then "ix". Had
+  // the keys come first, or the fill not at all, "ix" is no type.
+  term.Type("\x7f\x7f\x7fix\r");
   ASSERT_TRUE(term.WaitFor(PromptEnd(kScopePrompt))) << term.screen();
   ASSERT_TRUE(term.WaitFor("core")) << term.screen();
   term.Type("\x1b[Fui\rs\r\r\r\r");
   int status = term.Wait();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << term.screen();
-  // Later prompts are filled in as usual: End kept "core" before "ui".
-  EXPECT_EQ(Message(), "fix(coreui): s\n");
+  // Later prompts are filled in as usual, and typing adds to them.
+  EXPECT_EQ(Message(), "fix(coreui): add logins\n");
 }
 
 TEST_F(FilledAnswersTest, ARefusedCommitComesBackUntilItIsMade) {
