@@ -1,13 +1,12 @@
 #!/bin/sh
 # Installs what building git-msg needs and a bare Debian machine lacks: the
-# compiler, cmake and make, libedit's headers and pkg-config, and git, which
-# the program runs. With "test", also what the tests use: GoogleTest,
+# compiler, cmake and make, and git, which the program runs. With "test", also what the tests use: GoogleTest,
 # ssh-keygen (a throwaway signing key), man and groff (the manual page),
 # bash-completion, tmux (a terminal emulator whose screen the tests read),
-# and GnuPG with pinentry-curses (a passphrase asked at the terminal). Does nothing where they are already there, or where apt-get is not
-# (NetBSD has editline in its base system).
+# and GnuPG with pinentry-curses (a passphrase asked at the terminal). Does
+# nothing where they are already there, or where dpkg is not (NetBSD).
 set -eu
-need="g++ cmake make pkg-config libedit-dev git"
+need="g++ cmake make git"
 [ "${1:-}" = test ] &&
   need="$need libgtest-dev openssh-client man-db groff-base bash-completion"
 [ "${1:-}" = test ] && need="$need tmux gnupg pinentry-curses"

@@ -143,8 +143,8 @@ const MessageAnswers& EarlierAnswers::Collect() {
   if (collected_ || !started_) return answers_;
   collected_ = true;
   // One wait for all of them: the type prompt waits half a second at most.
-  deadline_ = std::chrono::steady_clock::now() +
-              std::chrono::milliseconds(kMaxWaitMs);
+  deadline_ =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kMaxWaitMs);
   deadline_set_ = true;
   if (std::optional<std::string> refused = RefusedMessage()) {
     answers_ = ReadMessage(*refused, IsCatalogueType);

@@ -1,8 +1,7 @@
 // Prints git-msg's speed and memory as ratios against yardsticks measured in
 // the same run, interleaved, so that a noisy machine still gives stable
 // figures. Usage:
-//   git_msg_bench <git-msg> <prompt program> <no-op program> [<editline
-//   prompt>]
+//   git_msg_bench <git-msg> <prompt program> <no-op program>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -149,15 +148,12 @@ std::string Fmt(const char* format, double a, double b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4 && argc != 5) {
-    Die("usage: git_msg_bench <git-msg> <prompt program> <no-op program> "
-        "[<editline prompt>]");
+  if (argc != 4) {
+    Die("usage: git_msg_bench <git-msg> <prompt program> <no-op program>");
   }
   const std::string git_msg = argv[1], prompt_program = argv[2], noop = argv[3];
-  // Given for a git-msg built with editline; the line editor's figures are
-  // taken only then.
-  const std::string editline_prompt = argc == 5 ? argv[4] : "";
-  const bool editing = !editline_prompt.empty();
+  // The line editor is always there; its figures are always taken.
+  const bool editing = true;
   char tmpl[] = "/tmp/git_msg_bench_XXXXXX";
   if (mkdtemp(tmpl) == nullptr) Die("mkdtemp");
   g_scratch = tmpl;
@@ -238,19 +234,7 @@ int main(int argc, char** argv) {
   };
   first_prompt(trivial_env, "time to first prompt (pty) vs trivial C++");
   if (editing) {
-    auto [a, b] = first_prompt(editor_env, "  the same with the line editor");
-    {  // where the difference goes
-      std::vector<double> bare;
-      for (int i = 0; i < 41; ++i) {
-        bare.push_back(
-            TimeToPrompt(editline_prompt, "prompt: ", editor_env, repo));
-      }
-      double c = Median(bare);
-      std::printf("| %-44s | %-30s | %6.2f | %-6s | %-4s |\n",
-                  "  of which: a bare editline prompt",
-                  Fmt("%.2f ms, git-msg %+.2f ms", c, a - c).c_str(), c / b, "",
-                  "");
-    }
+    first_prompt(editor_env, "  the same with the line editor");
   }
   // 2b. -amend at a terminal, in a real repository: the first prompt does
   // not wait for HEAD's message; the type is filled in a moment later.

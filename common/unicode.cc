@@ -156,7 +156,6 @@ bool InTable(const Range (&table)[N], char32_t c) {
 
 }  // namespace
 
-
 size_t Utf8SequenceLength(std::string_view text) {
   if (text.empty()) return 0;
   auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };

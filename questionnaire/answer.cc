@@ -5,8 +5,7 @@
 namespace gitmsg {
 
 bool IsSpaceCharacter(char32_t c) {
-  return c == ' ' || (c >= '\t' && c <= '\r') || c == 0x85 ||
-         IsOtherSpace(c);
+  return c == ' ' || (c >= '\t' && c <= '\r') || c == 0x85 || IsOtherSpace(c);
 }
 
 bool IsWordCharacter(char32_t c) {

@@ -1,1 +1,90 @@
+#include "questionnaire/answer.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "common/unicode.h"
+
+namespace gitmsg {
+namespace {
+
+// An answer from `text`, "|" marking the cursor.
+Answer At(const std::string& text) {
+  size_t bar = text.find('|');
+  Answer answer;
+  answer.Insert(DecodeUtf8Text(text.substr(0, bar)));
+  std::u32string after = DecodeUtf8Text(text.substr(bar + 1));
+  answer.Insert(after);
+  for (size_t i = 0; i < after.size(); ++i) answer.Left();
+  return answer;
+}
+
+std::string Show(const Answer& answer) {
+  std::string text = answer.Utf8();
+  std::string before = EncodeUtf8(answer.text().substr(0, answer.cursor()));
+  return before + "|" + text.substr(before.size());
+}
+
+TEST(AnswerTest, EditsOfTheKeys) {
+  using Edit = std::function<bool(Answer&)>;
+  const Edit left = [](Answer& a) { return a.Left(); };
+  const Edit right = [](Answer& a) { return a.Right(); };
+  const Edit home = [](Answer& a) { return a.Home(); };
+  const Edit end = [](Answer& a) { return a.End(); };
+  const Edit word_left = [](Answer& a) { return a.WordLeft(); };
+  const Edit word_right = [](Answer& a) { return a.WordRight(); };
+  const Edit backspace = [](Answer& a) { return a.Backspace(); };
+  const Edit del = [](Answer& a) { return a.Delete(); };
+  const Edit rubout = [](Answer& a) { return a.Rubout(); };
+  const Edit kill_start = [](Answer& a) { return a.KillToStart(); };
+  const Edit kill_end = [](Answer& a) { return a.KillToEnd(); };
+  struct {
+    const char* name;
+    std::string before;
+    Edit edit;
+    std::string after;
+    bool changed;
+  } const kCases[] = {
+      {"left over a wide character", "中文|", left, "中|文", true},
+      {"left at the start", "|ab", left, "|ab", false},
+      {"left over an accent and its letter", "e\xCC\x81|", left, "|e\xCC\x81",
+       true},
+      {"right over an accent and its letter", "|e\xCC\x81x", right,
+       "e\xCC\x81|x", true},
+      {"home", "ab|c", home, "|abc", true},
+      {"end", "a|bc", end, "abc|", true},
+      {"word left", "foo bar|", word_left, "foo |bar", true},
+      {"word left over punctuation", "foo, bar|", word_left, "foo, |bar", true},
+      {"word right", "|foo bar", word_right, "foo| bar", true},
+      {"backspace a wide character", "中文|x", backspace, "中|x", true},
+      {"backspace an accented letter whole", "ae\xCC\x81|", backspace, "a|",
+       true},
+      {"backspace at the start", "|ab", backspace, "|ab", false},
+      {"delete under the cursor", "a|bc", del, "a|c", true},
+      {"delete at the end", "ab|", del, "ab|", false},
+      {"Ctrl-W back to white space", "foo bar-baz  |x", rubout, "foo |x", true},
+      {"Ctrl-W over an ideographic space", "修复\xE3\x80\x80问题|", rubout,
+       "修复\xE3\x80\x80|", true},
+      {"Ctrl-U", "ab|cd", kill_start, "|cd", true},
+      {"Ctrl-K", "ab|cd", kill_end, "ab|", true},
+      {"Ctrl-U in a multi-line answer", "a\nb|c", kill_start, "|c", true},
+  };
+  for (const auto& c : kCases) {
+    Answer answer = At(c.before);
+    EXPECT_EQ(c.edit(answer), c.changed) << c.name;
+    EXPECT_EQ(Show(answer), c.after) << c.name;
+  }
+}
+
+TEST(AnswerTest, TypingGoesInAtTheCursor) {
+  Answer answer = At("修复|崩溃");
+  answer.Insert(U"启动");
+  EXPECT_EQ(Show(answer), "修复启动|崩溃");
+  answer.Set(U"new");
+  EXPECT_EQ(Show(answer), "new|");
+}
+
+}  // namespace
+}  // namespace gitmsg

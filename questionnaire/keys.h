@@ -134,9 +134,9 @@ class KeyDecoder {
   void Emit(Key key, std::vector<Key>* keys);
 
   State state_ = State::kGround;
-  std::string sequence_;  // kEscape: the bytes from ESC on
-  std::string utf8_;      // a character's bytes so far
-  std::string pasted_;    // kPaste: the bytes so far
+  std::string sequence_;    // kEscape: the bytes from ESC on
+  std::string utf8_;        // a character's bytes so far
+  std::string pasted_;      // kPaste: the bytes so far
   bool drop_next_ = false;  // the key after a Ctrl-X is dropped
 };
 

@@ -12,7 +12,9 @@ constexpr int kTabStop = 8;
 // Places characters on rows `columns` wide.
 class Placer {
  public:
-  explicit Placer(int columns) : columns_(columns) { layout_.rows.emplace_back(); }
+  explicit Placer(int columns) : columns_(columns) {
+    layout_.rows.emplace_back();
+  }
 
   int row() const { return static_cast<int>(layout_.rows.size()) - 1; }
   int column() const { return layout_.rows.back().width; }
@@ -30,7 +32,8 @@ class Placer {
     }
     if (c == '\t') {
       MakeRoom(1);
-      int blanks = std::min(kTabStop - column() % kTabStop, columns_ - column());
+      int blanks =
+          std::min(kTabStop - column() % kTabStop, columns_ - column());
       for (int i = 0; i < blanks; ++i) Put(' ', false);
       return;
     }

@@ -1,1 +1,134 @@
+#include "questionnaire/layout.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/unicode.h"
+
+namespace gitmsg {
+namespace {
+
+std::vector<std::string> Texts(const Layout& layout) {
+  std::vector<std::string> rows;
+  for (const Row& row : layout.rows) rows.push_back(row.text);
+  return rows;
+}
+
+TEST(LayoutTest, RowsAndTheCursorCell) {
+  struct {
+    const char* name;
+    std::string prompt;
+    std::string answer;
+    size_t cursor;  // in characters
+    int columns;
+    std::vector<std::string> rows;
+    int cursor_row, cursor_column;
+  } const kCases[] = {
+      {"fits", "p: ", "abc", 3, 20, {"p: abc"}, 0, 6},
+      {"wraps", "p: ", "abcdefgh", 8, 6, {"p: abc", "defgh"}, 1, 5},
+      {"the cursor after a full row starts the next",
+       "p: ",
+       "abc",
+       3,
+       6,
+       {"p: abc", ""},
+       1,
+       0},
+      {"a wide character that does not fit starts the next row",
+       "ab",
+       "中文",
+       2,
+       5,
+       {"ab中", "文"},
+       1,
+       2},
+      {"the cursor before a wide character that wrapped",
+       "ab",
+       "中文",
+       1,
+       5,
+       {"ab中", "文"},
+       1,
+       0},
+      {"a mark stays with its letter",
+       "",
+       "abe\xCC\x81x",
+       5,
+       3,
+       {"abe\xCC\x81", "x"},
+       1,
+       1},
+      {"a line feed starts a row", "p: ", "a\nbc", 4, 20, {"p: a", "bc"}, 1, 2},
+      {"a tab is blanks to the next stop",
+       "p:",
+       "\tx",
+       2,
+       20,
+       {"p:      x"},
+       0,
+       9},
+      {"a prompt wider than the window",
+       "一二三四五",
+       "x",
+       1,
+       4,
+       {"一二", "三四", "五x"},
+       2,
+       3},
+      {"a prompt exactly as wide, then nothing",
+       "abcd",
+       "",
+       0,
+       4,
+       {"abcd", ""},
+       1,
+       0},
+      {"narrower than two columns counts as two",
+       "",
+       "中文",
+       0,
+       1,
+       {"中", "文"},
+       0,
+       0},
+  };
+  for (const auto& c : kCases) {
+    Layout layout = LayOut(DecodeUtf8Text(c.prompt), DecodeUtf8Text(c.answer),
+                           c.cursor, c.columns);
+    EXPECT_EQ(Texts(layout), c.rows) << c.name;
+    EXPECT_EQ(layout.cursor_row, c.cursor_row) << c.name;
+    EXPECT_EQ(layout.cursor_column, c.cursor_column) << c.name;
+    for (const Row& row : layout.rows) {
+      EXPECT_LE(row.width, layout.columns) << c.name;
+      EXPECT_EQ(row.width, DisplayWidth(row.text)) << c.name;
+    }
+  }
+}
+
+TEST(LayoutTest, WhereARewrappingTerminalPutsTheCursor) {
+  // Measured in tmux: a row drawn as a line of its own, rewrapped.
+  struct {
+    std::string text;
+    int column, columns;
+    int row, new_column;
+  } const kCases[] = {
+      {"0123456789abcdefgh", 15, 8, 1, 7}, {"0123456789abcdefgh", 18, 8, 2, 2},
+      {"一二三四五六七八九", 14, 7, 2, 2}, {"一二三四五六七八九", 18, 7, 2, 6},
+      {"0123456789abcdef", 16, 8, 1, 7},   {"0123", 2, 30, 0, 2},
+  };
+  for (const auto& c : kCases) {
+    Layout layout = LayOut(U"", DecodeUtf8Text(c.text), 0, 40);
+    ASSERT_EQ(layout.rows.size(), 1u);
+    Cell cell = Rewrapped(layout.rows[0], c.column, c.columns);
+    EXPECT_EQ(cell.row, c.row) << c.text << " " << c.column;
+    EXPECT_EQ(cell.column, c.new_column) << c.text << " " << c.column;
+  }
+  Layout wide = LayOut(U"", DecodeUtf8Text("一二三四五六七八九"), 0, 40);
+  EXPECT_EQ(RewrappedRows(wide.rows[0], 7), 3);
+  EXPECT_EQ(RewrappedRows(Row(), 7), 1);
+}
+
+}  // namespace
+}  // namespace gitmsg

@@ -488,8 +488,8 @@ class LineEditor : public AnswerSource {
         unread_.assign(buffer, static_cast<size_t>(n));
         continue;
       }
-      if (n < 0 && (errno == EINTR || errno == EAGAIN ||
-                    errno == EWOULDBLOCK)) {
+      if (n < 0 &&
+          (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
         continue;
       }
       if (n < 0 && errno == EIO && !terminal_.InForeground()) {

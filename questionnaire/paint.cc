@@ -94,7 +94,8 @@ AfterResize WhereAfterResize(const Shown& shown, int columns) {
   AfterResize after{0, 0, shown.cursor_row, 0};
   after.keep_column = std::min(shown.cursor_column, std::max(columns, 1) - 1);
   const std::vector<Row>& rows = shown.layout.rows;
-  int cursor_row = std::min<int>(shown.cursor_row, static_cast<int>(rows.size()));
+  int cursor_row =
+      std::min<int>(shown.cursor_row, static_cast<int>(rows.size()));
   for (int r = 0; r < cursor_row; ++r) {
     after.rewrap_rows += RewrappedRows(rows[static_cast<size_t>(r)], columns);
   }

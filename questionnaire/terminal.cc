@@ -80,8 +80,8 @@ Terminal::Terminal(int in_fd, int out_fd, const struct termios& found)
   editing_ = found;
   // Every key as it comes, unechoed, Ctrl-C and Ctrl-Z read as keys, CR
   // not turned into LF, no flow control; output as found.
-  editing_.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG |
-                                             IEXTEN);
+  editing_.c_lflag &=
+      ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
   editing_.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON |
                                              ISTRIP | INPCK | BRKINT);
   editing_.c_cc[VMIN] = 1;

@@ -61,7 +61,6 @@ TEST_F(PassphraseTest, SigningAsksForThePassphraseAtTheTerminal) {
   EXPECT_EQ(Sh("git log -1 --format=%G?%n%s"), "G\nfeat(core): signed\n");
 }
 
-
 // Columns `text` takes: two for the Chinese characters used here, one for
 // any other character.
 int Width(const std::string& text) {
@@ -288,7 +287,8 @@ TEST_P(DrawingTest, AResizeWhileTypingRedrawsWithoutStrayRows) {
       std::vector<std::string> rows = screen.Rows();
       EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
                               [](const std::string& row) {
-                                return row.find("如果当前") != std::string::npos;
+                                return row.find("如果当前") !=
+                                       std::string::npos;
                               }),
                 1)
           << drawn;
@@ -433,7 +433,6 @@ TEST_F(ListingTest, CtrlXCtrlEEditsTheBodyInGitsEditor) {
   EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
   EXPECT_TRUE(MessageFiles(tmp_, "git_msg_edit_").empty());
 }
-
 
 }  // namespace
 }  // namespace gitmsg_test

@@ -439,7 +439,6 @@ TEST_F(EditingTest, CtrlZSuspendsAndFgBringsTheLineBack) {
   EXPECT_TRUE(SameModes(before, term.Modes()));
 }
 
-
 TEST_F(EditingTest, WithoutAUsableTerminalTheKeysArriveAsTyped) {
   const char* const kTerms[] = {"dumb", ""};
   for (const char* term_name : kTerms) {

@@ -12,7 +12,6 @@
 namespace gitmsg_test {
 namespace {
 
-
 // At one prompt: the text expected to be filled in ("": none is waited for),
 // then the keys typed.
 struct Step {
@@ -116,12 +115,13 @@ TEST_F(FilledAnswersTest, KeysAtAFilledLine) {
       {"Home, then a key goes in", 1, "\x1b[Hlib-\r",
        "feat(lib-core): add login\n\nwhy\n"},
       {"Ctrl-U clears it", 3, "\x15\r", "feat(core): add login\n"},
-      {"Ctrl-U, then a type", 0, "\x15" "2\r",
+      {"Ctrl-U, then a type", 0,
+       "\x15"
+       "2\r",
        "fix(core): add login\n\nwhy\n"},
       {"a paste goes in at the cursor", 3, "\x1b[200~ new\rbody\x1b[201~",
        "feat(core): add login\n\nwhy new\nbody\n"},
-      {"a paste goes in after Ctrl-U", 3,
-       "\x15\x1b[200~new\r\nbody\x1b[201~",
+      {"a paste goes in after Ctrl-U", 3, "\x15\x1b[200~new\r\nbody\x1b[201~",
        "feat(core): add login\n\nnew\nbody\n"},
   };
   CommitWithGit("feat(core): add login\n\nwhy\n");
@@ -295,7 +295,6 @@ TEST_F(FilledAnswersTest, UpOffersFirstTheScopesOfTheStagedPaths) {
     Sh("git reset -q --hard " + base + " && git clean -qf");
   }
 }
-
 
 }  // namespace
 }  // namespace gitmsg_test
