@@ -79,6 +79,10 @@ std::optional<std::string> ReadSmallFile(const std::string& path, size_t max) {
 
 void EarlierAnswers::Start(bool amend) {
   started_ = true;
+  // One wait for all the queries: the type prompt, which collects them as
+  // soon as they start, waits half a second at most.
+  deadline_ =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kMaxWaitMs);
   amend_ = amend;
   paths_.Start(GitPathArgs({"COMMIT_EDITMSG", "logs/HEAD"}));
   if (amend) head_.Start(HeadArgs(/*with_paths=*/true));
@@ -87,11 +91,6 @@ void EarlierAnswers::Start(bool amend) {
 std::optional<std::string> EarlierAnswers::HeadMessage() {
   if (head_read_ || !started_) return head_message_;
   head_read_ = true;
-  if (!deadline_set_) {
-    deadline_ = std::chrono::steady_clock::now() +
-                std::chrono::milliseconds(kMaxWaitMs);
-    deadline_set_ = true;
-  }
   if (!amend_) head_.Start(HeadArgs(/*with_paths=*/false));
   std::optional<std::string> output =
       head_.Collect(kMaxMessageBytes + kMaxPathsBytes, WaitLeft());
@@ -142,10 +141,6 @@ int EarlierAnswers::WaitLeft() const {
 const MessageAnswers& EarlierAnswers::Collect() {
   if (collected_ || !started_) return answers_;
   collected_ = true;
-  // One wait for all of them: the type prompt waits half a second at most.
-  deadline_ =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(kMaxWaitMs);
-  deadline_set_ = true;
   if (std::optional<std::string> refused = RefusedMessage()) {
     answers_ = ReadMessage(*refused, IsCatalogueType);
   } else if (amend_) {

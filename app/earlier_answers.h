@@ -46,9 +46,8 @@ class EarlierAnswers {
 
   bool started_ = false;
   bool amend_ = false;
-  // When waiting for git ends: half a second after the first wait began.
+  // When waiting for git ends: half a second after the queries started.
   std::chrono::steady_clock::time_point deadline_;
-  bool deadline_set_ = false;
   bool collected_ = false;
   GitQuery paths_;  // git rev-parse --git-path ...
   GitQuery head_;   // with -amend: git log -1 HEAD

@@ -239,6 +239,10 @@ bool IsOtherSpace(char32_t c) {
          c == 0x3000;
 }
 
+bool IsWhiteSpace(char32_t c) {
+  return c == ' ' || (c >= '\t' && c <= '\r') || c == 0x85 || IsOtherSpace(c);
+}
+
 bool IsInvisible(char32_t c) {
   if (IsControl(c)) return true;
   if (IsFormat(c)) return c != 0x200C && c != 0x200D;

@@ -41,6 +41,9 @@ bool IsInvisible(char32_t c);
 // Returns true iff `c` is white space other than the ASCII space.
 bool IsOtherSpace(char32_t c);
 
+// Returns true iff `c` is white space: the set common/trim.h trims.
+bool IsWhiteSpace(char32_t c);
+
 // Returns true iff `text` is valid UTF-8 that holds no invisible character
 // (IsInvisible): safe to draw, and to keep in an answer. With
 // `line_breaks`, a tab and a line feed are allowed too, as in an answer that

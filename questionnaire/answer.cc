@@ -4,12 +4,8 @@
 
 namespace gitmsg {
 
-bool IsSpaceCharacter(char32_t c) {
-  return c == ' ' || (c >= '\t' && c <= '\r') || c == 0x85 || IsOtherSpace(c);
-}
-
 bool IsWordCharacter(char32_t c) {
-  if (IsSpaceCharacter(c)) return false;
+  if (IsWhiteSpace(c)) return false;
   if (c < 0x80 && c != '_' && !(c >= '0' && c <= '9') &&
       !(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z')) {
     return false;
@@ -116,8 +112,8 @@ bool Answer::Delete() {
 
 bool Answer::Rubout() {
   size_t at = cursor_;
-  while (at > 0 && IsSpaceCharacter(text_[Previous(at)])) at = Previous(at);
-  while (at > 0 && !IsSpaceCharacter(text_[Previous(at)])) at = Previous(at);
+  while (at > 0 && IsWhiteSpace(text_[Previous(at)])) at = Previous(at);
+  while (at > 0 && !IsWhiteSpace(text_[Previous(at)])) at = Previous(at);
   return Erase(at, cursor_);
 }
 

@@ -55,9 +55,6 @@ class Answer {
 // space nor ASCII punctuation other than '_'.
 bool IsWordCharacter(char32_t c);
 
-// Returns true iff `c` is white space (common/trim.h's set).
-bool IsSpaceCharacter(char32_t c);
-
 }  // namespace gitmsg
 
 #endif  // GIT_MSG_QUESTIONNAIRE_ANSWER_H_

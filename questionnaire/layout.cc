@@ -38,12 +38,10 @@ class Placer {
       return;
     }
     int width = CharWidth(c);
-    Row& last = layout_.rows.back();
     if (width == 0 && !starts_line) {
-      // A mark goes with the character before it, wherever that is.
-      AppendUtf8(c, &(last.cells.empty() && layout_.rows.size() > 1
-                          ? layout_.rows[layout_.rows.size() - 2].text
-                          : last.text));
+      // A mark goes with the character before it, on its row: a mark never
+      // needs room, so nothing has started a row since.
+      AppendUtf8(c, &layout_.rows.back().text);
       return;
     }
     if (width == 0) {
@@ -93,12 +91,8 @@ Layout LayOut(std::u32string_view prompt, std::u32string_view answer,
               size_t cursor, int columns) {
   columns = std::max(columns, kMinColumns);
   Placer placer(columns);
-  bool line_start = true;
-  for (char32_t c : prompt) {
-    placer.Put(c, false);
-    line_start = false;
-  }
-  line_start = true;
+  for (char32_t c : prompt) placer.Put(c, false);
+  bool line_start = true;  // the next character starts a line of the answer
   bool placed = false;
   auto place_cursor = [&] {
     Layout& layout = placer.layout();

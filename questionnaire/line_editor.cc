@@ -106,8 +106,7 @@ class LineEditor : public AnswerSource {
     walked_ = -1;
     Terminal::NoticingResizes resizes;
     terminal_.Paste(true);
-    columns_ = terminal_.Columns();
-    height_ = terminal_.Rows();
+    TakeSize();
     DrawAnew();
     Flush();
     if (when_waiting_) {
@@ -225,7 +224,10 @@ class LineEditor : public AnswerSource {
       case KeyCode::kSuspend:
         Stop(SIGTSTP);
         return;
-      default:  // cursor reports nobody waits for any more
+      case KeyCode::kCursorReport:  // one that came after its wait
+        if (reports_owed_ > 0) --reports_owed_;
+        return;
+      default:
         return;
     }
     if (changed) Redraw();
@@ -272,8 +274,7 @@ class LineEditor : public AnswerSource {
     dirty_ = false;
     std::string bytes = Paint(Now(), height_, &shown_);
     terminal_.Write(bytes);
-    Shown after = shown_;
-    terminal_.SetWayOut(PastTheEnd(&after));
+    terminal_.SetWayOut(WayOut(shown_));
   }
 
   // Stops the program by `sig` (Ctrl-C, Ctrl-Z) as the terminal would have:
@@ -286,15 +287,27 @@ class LineEditor : public AnswerSource {
     terminal_.GiveBack();
     kill(0, sig);
     // Continued (`fg`), or the signal was not taken.
+    if (TakeBack()) DrawAnew();
+  }
+
+  // Takes the terminal again after it was given back (a stop, the external
+  // editor): the editing modes, bracketed paste, the window's size now.
+  // Returns false, and input counts as ended, when it cannot be had back.
+  bool TakeBack() {
     Terminal::TakeContinued();
     if (!terminal_.Take()) {
       ended_ = true;
-      return;
+      return false;
     }
     terminal_.Paste(true);
-    columns_ = terminal_.Columns();
-    height_ = terminal_.Rows();
-    DrawAnew();
+    TakeSize();
+    return true;
+  }
+
+  void TakeSize() {
+    Terminal::Size size = terminal_.WindowSize();
+    columns_ = size.columns;
+    height_ = size.rows;
   }
 
   // Adds `recalled` (newest first) to what Up and Down walk, and
@@ -432,14 +445,7 @@ class LineEditor : public AnswerSource {
     terminal_.Write(away + "\033[J");
     terminal_.GiveBack();
     std::optional<std::string> saved = edit_(typed);
-    Terminal::TakeContinued();
-    if (!terminal_.Take()) {
-      ended_ = true;
-      return false;
-    }
-    terminal_.Paste(true);
-    columns_ = terminal_.Columns();
-    height_ = terminal_.Rows();
+    if (!TakeBack()) return false;
     if (!saved) terminal_.Write(std::string("\r") + kEditorProblem);
     if (saved) answer_.Set(DecodeUtf8Text(CleanPaste(*saved)));
     DrawAnew();
@@ -508,11 +514,7 @@ class LineEditor : public AnswerSource {
       // Back from a stop that came from outside (the terminal was given
       // back meanwhile): the editing modes again, and everything drawn anew
       // on the rows the shell left.
-      if (terminal_.held()) terminal_.Take();
-      terminal_.Paste(true);
-      columns_ = terminal_.Columns();
-      height_ = terminal_.Rows();
-      DrawAnew();
+      if (TakeBack()) DrawAnew();
       return true;
     }
     if (Terminal::TakeResized()) {
@@ -529,16 +531,17 @@ class LineEditor : public AnswerSource {
   // width. A terminal that does not answer gets everything drawn anew below,
   // and nothing above is erased.
   void Resized() {
-    int columns = terminal_.Columns();
-    int height = terminal_.Rows();
-    if (columns == columns_ && height == height_) return;
+    Terminal::Size size = terminal_.WindowSize();
+    if (size.columns == columns_ && size.rows == height_) return;
     Flush();
-    AfterResize after = WhereAfterResize(shown_, columns);
-    columns_ = columns;
-    height_ = height;
+    AfterResize after = WhereAfterResize(shown_, size.columns);
+    columns_ = size.columns;
+    height_ = size.rows;
     terminal_.Write(kAskCursor);
     ++reports_owed_;
-    std::optional<Key> report = WaitForReport();
+    std::optional<Key> report =
+        WaitForReport(std::chrono::steady_clock::now() +
+                      std::chrono::milliseconds(kReportWaitMs));
     int up;
     if (!report) {
       terminal_.Write("\r\n\033[J");
@@ -566,13 +569,12 @@ class LineEditor : public AnswerSource {
     Redraw();
   }
 
-  // Reads until the terminal says where the cursor is, kReportWaitMs at
-  // most; keys read meanwhile wait their turn.
-  std::optional<Key> WaitForReport() {
+  // Reads until the terminal says where the cursor is, or until
+  // `deadline`; keys read meanwhile wait their turn.
+  std::optional<Key> WaitForReport(
+      std::chrono::steady_clock::time_point deadline) {
     std::deque<Key> typed;
     std::swap(typed, pending_);
-    auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::milliseconds(kReportWaitMs);
     std::optional<Key> report;
     for (;;) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -597,17 +599,9 @@ class LineEditor : public AnswerSource {
   // Before the terminal is given back: the answers to questions still owed
   // are read, so that none reaches whoever reads the terminal next.
   void DrainReports() {
-    if (reports_owed_ <= 0 || input_gone_) return;
     auto deadline = std::chrono::steady_clock::now() +
                     std::chrono::milliseconds(kReportWaitMs);
-    while (reports_owed_ > 0) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      deadline - std::chrono::steady_clock::now())
-                      .count();
-      if (left <= 0) break;
-      std::optional<Key> key = NextKey(static_cast<int>(left));
-      if (!key) break;
-      if (key->code == KeyCode::kCursorReport) --reports_owed_;
+    while (reports_owed_ > 0 && !input_gone_ && WaitForReport(deadline)) {
     }
     reports_owed_ = 0;
   }

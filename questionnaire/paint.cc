@@ -78,16 +78,31 @@ std::string Paint(const Layout& now, int height, Shown* shown) {
   return out;
 }
 
-std::string PastTheEnd(Shown* shown) {
-  const Layout& layout = shown->layout;
+namespace {
+
+// The row after the whole layout.
+int RowAfter(const Layout& layout) {
   int rows = static_cast<int>(layout.rows.size());
-  if (rows == 0) return MoveTo(0, 0, shown);
   // An empty last row (the cursor's, after a full row) is the row after.
   if (rows > 1 && layout.rows.back().width == 0 &&
       layout.cursor_row == rows - 1) {
-    return MoveTo(rows - 1, 0, shown);
+    return rows - 1;
   }
-  return MoveTo(rows, 0, shown);
+  return rows;
+}
+
+}  // namespace
+
+std::string PastTheEnd(Shown* shown) {
+  return MoveTo(RowAfter(shown->layout), 0, shown);
+}
+
+std::string WayOut(const Shown& shown) {
+  Shown moved;  // where the cursor is and what exists; no rows to copy
+  moved.reached = shown.reached;
+  moved.cursor_row = shown.cursor_row;
+  moved.cursor_column = shown.cursor_column;
+  return MoveTo(RowAfter(shown.layout), 0, &moved);
 }
 
 AfterResize WhereAfterResize(const Shown& shown, int columns) {

@@ -35,6 +35,9 @@ std::string Paint(const Layout& now, int height, Shown* shown);
 // start of the row after the whole layout, and updates *shown to match.
 std::string PastTheEnd(Shown* shown);
 
+// The bytes PastTheEnd would return, leaving `shown` as it is.
+std::string WayOut(const Shown& shown);
+
 // Returns the bytes that move the cursor from where `shown` has it to
 // `row`, `column` (row may lie past `shown->reached`: the rows are made with
 // line feeds), and updates *shown to match.

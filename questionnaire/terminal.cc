@@ -3,18 +3,21 @@
 #include "questionnaire/terminal.h"
 
 #include <errno.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/select.h>
 #include <unistd.h>
 
 #include <cstring>
 
+#include "system/output_buffer.h"
+
 namespace gitmsg {
 namespace {
 
 constexpr char kPasteOn[] = "\033[?2004h";
 constexpr char kPasteOff[] = "\033[?2004l";
+// The signals that interrupt a wait for input.
+constexpr int kInterest[] = {SIGWINCH, SIGCONT, SIGTSTP};
 
 // The terminal being held, for the stop handler; set only while held.
 const Terminal::State* volatile g_held = nullptr;
@@ -26,31 +29,14 @@ bool OwnsTerminal(int fd) {
   return group != -1 && group == getpgrp();
 }
 
-void WriteRaw(int fd, const char* bytes, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, bytes, size);
-    if (n > 0) {
-      bytes += n;
-      size -= static_cast<size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd pfd = {fd, POLLOUT, 0};
-      if (poll(&pfd, 1, -1) >= 0) continue;
-    }
-    return;
-  }
-}
-
 // Runs in a signal handler: the cursor past the answer, bracketed paste
 // off, the found modes back; only from the foreground, where a write or a
 // change of modes does not stop the program.
 void PutBack(const Terminal::State* state) {
   if (state == nullptr || !state->held || !OwnsTerminal(state->in_fd)) return;
   const char* way_out = state->way_out[state->way_out_index];
-  WriteRaw(state->out_fd, way_out, std::strlen(way_out));
-  if (state->paste) WriteRaw(state->out_fd, kPasteOff, sizeof kPasteOff - 1);
+  WriteAll(state->out_fd, way_out, std::strlen(way_out));
+  if (state->paste) WriteAll(state->out_fd, kPasteOff, sizeof kPasteOff - 1);
   tcsetattr(state->in_fd, TCSANOW, &state->found);
 }
 
@@ -105,20 +91,19 @@ bool Terminal::WaitForForeground() const {
 bool Terminal::Take() {
   if (!WaitForForeground()) return false;
   if (tcsetattr(in_fd_, TCSANOW, &editing_) != 0) return false;
-  if (!held_) {
+  if (!held()) {
     SignalsBlocked block;
     state_.held = 1;
     g_held = &state_;
     cleanup_.emplace(PutBackBeforeDying, &state_);
     stop_.emplace(SIGTSTP, OnStop, 0);
     continued_.emplace(SIGCONT, OnContinue, 0);
-    held_ = true;
   }
   return true;
 }
 
 void Terminal::GiveBack() {
-  if (!held_) return;
+  if (!held()) return;
   Paste(false);
   if (InForeground()) tcsetattr(in_fd_, TCSANOW, &state_.found);
   SignalsBlocked block;
@@ -127,7 +112,6 @@ void Terminal::GiveBack() {
   cleanup_.reset();
   g_held = nullptr;
   state_.held = 0;
-  held_ = false;
 }
 
 void Terminal::Paste(bool on) {
@@ -140,31 +124,18 @@ void Terminal::Paste(bool on) {
 }
 
 void Terminal::Write(std::string_view bytes) {
-  WriteRaw(out_fd_, bytes.data(), bytes.size());
+  WriteAll(out_fd_, bytes.data(), bytes.size());
 }
 
-namespace {
-
-struct winsize WindowSize(int out_fd, int in_fd) {
+Terminal::Size Terminal::WindowSize() const {
   struct winsize size;
   std::memset(&size, 0, sizeof size);
-  if (ioctl(out_fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) {
+  if (ioctl(out_fd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) {
     std::memset(&size, 0, sizeof size);
-    ioctl(in_fd, TIOCGWINSZ, &size);
+    ioctl(in_fd_, TIOCGWINSZ, &size);
   }
-  return size;
-}
-
-}  // namespace
-
-int Terminal::Columns() const {
-  int columns = WindowSize(out_fd_, in_fd_).ws_col;
-  return columns > 0 ? columns : 80;
-}
-
-int Terminal::Rows() const {
-  int rows = WindowSize(out_fd_, in_fd_).ws_row;
-  return rows > 0 ? rows : 24;
+  return {size.ws_col > 0 ? size.ws_col : 80,
+          size.ws_row > 0 ? size.ws_row : 24};
 }
 
 void Terminal::SetWayOut(std::string_view bytes) {
@@ -191,9 +162,7 @@ Terminal::NoticingResizes::NoticingResizes() : resize_(SIGWINCH, OnResize, 0) {}
 
 void Terminal::SignalsOfInterest(sigset_t* set) {
   sigemptyset(set);
-  sigaddset(set, SIGWINCH);
-  sigaddset(set, SIGCONT);
-  sigaddset(set, SIGTSTP);
+  for (int sig : kInterest) sigaddset(set, sig);
 }
 
 int Terminal::WaitForInput(int fd, int timeout_ms) {
@@ -205,7 +174,7 @@ int Terminal::WaitForInput(int fd, int timeout_ms) {
   timeout.tv_nsec = static_cast<long>(timeout_ms % 1000) * 1000000L;
   sigset_t during;
   sigprocmask(SIG_SETMASK, nullptr, &during);
-  for (int sig : {SIGWINCH, SIGCONT, SIGTSTP}) sigdelset(&during, sig);
+  for (int sig : kInterest) sigdelset(&during, sig);
   int ready = pselect(fd + 1, &readable, nullptr, nullptr,
                       timeout_ms < 0 ? nullptr : &timeout, &during);
   if (ready > 0) return 1;

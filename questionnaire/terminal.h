@@ -43,7 +43,7 @@ class Terminal {
   bool Take();
   // The found modes again (when in the foreground), bracketed paste off.
   void GiveBack();
-  bool held() const { return held_; }
+  bool held() const { return state_.held != 0; }
 
   // Bracketed paste on or off.
   void Paste(bool on);
@@ -52,8 +52,11 @@ class Terminal {
   void Write(std::string_view bytes);
 
   // The window's width and height (80 by 24 when it does not say).
-  int Columns() const;
-  int Rows() const;
+  struct Size {
+    int columns;
+    int rows;
+  };
+  Size WindowSize() const;
 
   // What moves the cursor past the answer: written before the modes go
   // back on every way out, a signal included. At most kMaxWayOut bytes.
@@ -110,7 +113,6 @@ class Terminal {
   int out_fd_;
   State state_;
   struct termios editing_;
-  bool held_ = false;
   std::optional<SignalCleanup> cleanup_;
   std::optional<SignalHandled> stop_;
   std::optional<SignalHandled> continued_;

@@ -5,10 +5,7 @@
 #include <unistd.h>
 
 namespace gitmsg {
-namespace {
 
-// Writes all of [data, data + size) to `fd`. Returns 0, or the errno value
-// of the write that failed.
 int WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
     ssize_t n = write(fd, data, size);
@@ -26,8 +23,6 @@ int WriteAll(int fd, const char* data, size_t size) {
   }
   return 0;
 }
-
-}  // namespace
 
 bool OutputBuffer::Deliver(const char* data, size_t size) {
   if (error_ == 0) {

@@ -7,6 +7,12 @@
 
 namespace gitmsg {
 
+// Writes all of [data, data + size) to `fd`: through short writes and
+// interruptions, and on a descriptor left non-blocking, where it waits until
+// the descriptor is writable. Returns 0, or the errno value of the write
+// that failed. Async-signal-safe.
+int WriteAll(int fd, const char* data, size_t size);
+
 // A stream buffer over `fd` (not owned) that delivers every byte: through
 // short writes and interruptions, and on a descriptor left non-blocking,
 // where it waits until the descriptor is writable. The first failed write

@@ -13,6 +13,7 @@
 #include <random>
 
 #include "common/check.h"
+#include "system/output_buffer.h"
 #include "system/posix_error.h"
 
 namespace gitmsg {
@@ -90,15 +91,8 @@ Status TempFile::Create(std::string_view dir, int mode,
 }
 
 Status TempFile::WriteAll(std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = write(fd_.get(), data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return PathError("write", path_, errno);
-    }
-    if (n == 0) return PathError("write", path_, EIO);
-    data.remove_prefix(static_cast<size_t>(n));
-  }
+  int error = gitmsg::WriteAll(fd_.get(), data.data(), data.size());
+  if (error != 0) return PathError("write", path_, error);
   return Status::OK();
 }
 
