@@ -25,6 +25,16 @@ class Placer {
     if (column() + width > columns_) layout_.rows.emplace_back();
   }
 
+  // The columns a cursor before `c` needs on its row: those of the
+  // character (none for a mark, which joins the character before it), or
+  // one before a line feed, so that a cursor after a line that filled its
+  // row stands at the start of the next, as after the last character.
+  static int Needs(char32_t c, bool starts_line) {
+    if (c == '\n' || c == '\t') return 1;
+    int width = CharWidth(c);
+    return width == 0 && starts_line ? 1 : width;
+  }
+
   void Put(char32_t c, bool starts_line) {
     if (c == '\n') {
       layout_.rows.emplace_back();
@@ -104,9 +114,7 @@ Layout LayOut(std::u32string_view prompt, std::u32string_view answer,
     char32_t c = answer[i];
     if (i == cursor) {
       // The cursor stands where the character goes.
-      if (c != '\n' && (c == '\t' || CharWidth(c) != 0)) {
-        placer.MakeRoom(c == '\t' ? 1 : CharWidth(c));
-      }
+      placer.MakeRoom(Placer::Needs(c, line_start));
       place_cursor();
     }
     placer.Put(c, line_start);

@@ -7,8 +7,9 @@
 // (so a wide character never straddles two rows); a combining mark stays
 // with the character before it; a line feed in the answer starts a row; a
 // tab is drawn as blanks up to the next multiple of 8 columns. When the
-// cursor is after the last character and that filled its row, it stands at
-// the start of an empty row of its own.
+// cursor is after the last character of a line (of the answer, or of a line
+// of a multi-line answer) and that filled its row, it stands at the start of
+// an empty row of its own.
 #ifndef GIT_MSG_QUESTIONNAIRE_LAYOUT_H_
 #define GIT_MSG_QUESTIONNAIRE_LAYOUT_H_
 
@@ -41,7 +42,8 @@ struct Layout {
 inline constexpr int kMinColumns = 2;
 
 // Lays `prompt` and then `answer` out `columns` wide, the cursor before
-// answer[cursor] (or after the last character).
+// answer[cursor] (or after the last character), which is never a mark that
+// joins the character before it (answer.h keeps the cursor so).
 Layout LayOut(std::u32string_view prompt, std::u32string_view answer,
               size_t cursor, int columns);
 

@@ -1,0 +1,100 @@
+// Bytes from a terminal, cut into reads anywhere, through the key decoder
+// and into an answer: never a crash, never a control or invisible character
+// in the answer, the cursor always inside it, and the same keys however the
+// bytes were cut.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/unicode.h"
+#include "questionnaire/answer.h"
+#include "questionnaire/keys.h"
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+void Apply(const gitmsg::Key& key, gitmsg::Answer* answer) {
+  using gitmsg::KeyCode;
+  switch (key.code) {
+    case KeyCode::kCharacter:
+      answer->Insert(std::u32string(1, key.character));
+      break;
+    case KeyCode::kLeft:
+      answer->Left();
+      break;
+    case KeyCode::kRight:
+      answer->Right();
+      break;
+    case KeyCode::kHome:
+      answer->Home();
+      break;
+    case KeyCode::kEnd:
+      answer->End();
+      break;
+    case KeyCode::kWordLeft:
+      answer->WordLeft();
+      break;
+    case KeyCode::kWordRight:
+      answer->WordRight();
+      break;
+    case KeyCode::kBackspace:
+      answer->Backspace();
+      break;
+    case KeyCode::kDelete:
+    case KeyCode::kDeleteOrEnd:
+      answer->Delete();
+      break;
+    case KeyCode::kRubout:
+      answer->Rubout();
+      break;
+    case KeyCode::kKillToStart:
+      answer->KillToStart();
+      break;
+    case KeyCode::kKillToEnd:
+      answer->KillToEnd();
+      break;
+    default:
+      break;
+  }
+}
+
+std::string Describe(const std::vector<gitmsg::Key>& keys) {
+  std::string out;
+  for (const gitmsg::Key& key : keys) {
+    out += std::to_string(static_cast<int>(key.code)) + ":" +
+           std::to_string(key.character) + ":" + key.text + ":" +
+           std::to_string(key.row) + "," + std::to_string(key.column) + ";";
+  }
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  // The first byte says where the reads are cut.
+  size_t cut = data[0] % size;
+  std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  gitmsg::KeyDecoder whole_decoder, cut_decoder;
+  std::vector<gitmsg::Key> whole, pieces;
+  whole_decoder.Feed(bytes, &whole);
+  cut_decoder.Feed(bytes.substr(0, cut), &pieces);
+  cut_decoder.Feed(bytes.substr(cut), &pieces);
+  Check(Describe(whole) == Describe(pieces));
+
+  gitmsg::Answer answer;
+  for (const gitmsg::Key& key : whole) {
+    if (key.code == gitmsg::KeyCode::kCharacter) {
+      Check(!gitmsg::IsInvisible(key.character));
+    }
+    Apply(key, &answer);
+    Check(answer.cursor() <= answer.text().size());
+  }
+  Check(gitmsg::IsShowable(answer.Utf8()));
+  return 0;
+}

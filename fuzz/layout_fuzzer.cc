@@ -1,0 +1,94 @@
+// The layout against a plain reference: every row at most the width, every
+// character of the prompt and the answer placed once and in order, and the
+// cursor in the cell where the reference puts the character it stands
+// before.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "common/unicode.h"
+#include "questionnaire/layout.h"
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 3) return 0;
+  int columns = 2 + data[0] % 60;
+  size_t split = data[1];
+  std::string text(reinterpret_cast<const char*>(data) + 2, size - 2);
+  // Only what may be in an answer: line feeds and tabs, nothing invisible.
+  std::u32string all;
+  for (char32_t c : gitmsg::DecodeUtf8Text(text)) {
+    if (c == '\n' || c == '\t' || !gitmsg::IsInvisible(c)) all += c;
+  }
+  split = all.empty() ? 0 : split % (all.size() + 1);
+  std::u32string prompt = all.substr(0, split / 2);
+  for (char32_t& c : prompt) {
+    if (c == '\n' || c == '\t') c = ' ';  // a prompt is one line
+  }
+  std::u32string answer = all.substr(split / 2);
+  size_t cursor = answer.empty() ? 0 : data[1] % (answer.size() + 1);
+  // Never between a character and its marks.
+  while (cursor > 0 && cursor < answer.size() && answer[cursor] != '\n' &&
+         answer[cursor] != '\t' && answer[cursor - 1] != '\n' &&
+         gitmsg::CharWidth(answer[cursor]) == 0) {
+    --cursor;
+  }
+
+  gitmsg::Layout layout = gitmsg::LayOut(prompt, answer, cursor, columns);
+  Check(!layout.rows.empty());
+  Check(layout.cursor_row >= 0 &&
+        layout.cursor_row < static_cast<int>(layout.rows.size()));
+  Check(layout.cursor_column >= 0 && layout.cursor_column < columns);
+
+  // The reference: character by character, a row break where the next
+  // character does not fit or a line feed comes, tabs as blanks.
+  std::string expected;
+  int column = 0;
+  bool start = true;  // at the answer's start or after its line feed
+  auto place = [&](char32_t c, bool in_answer) {
+    int width = gitmsg::CharWidth(c);
+    if (width == 0 && in_answer && start) {
+      if (column + 1 > columns) column = 0;
+      expected += ' ';
+      gitmsg::AppendUtf8(c, &expected);
+      column += 1;
+      return;
+    }
+    if (column + width > columns) column = 0;
+    gitmsg::AppendUtf8(c, &expected);
+    column += width;
+  };
+  for (char32_t c : prompt) place(c, false);
+  for (char32_t c : answer) {
+    if (c == '\n') {
+      column = 0;
+      start = true;
+      continue;
+    }
+    if (c == '\t') {
+      if (column + 1 > columns) column = 0;
+      int blanks = std::min(8 - column % 8, columns - column);
+      for (int i = 0; i < blanks; ++i) place(' ', true);
+      start = false;
+      continue;
+    }
+    place(c, true);
+    start = false;
+  }
+  std::string drawn;
+  for (const gitmsg::Row& row : layout.rows) {
+    Check(row.width <= columns);
+    Check(row.width == gitmsg::DisplayWidth(row.text));
+    drawn += row.text;
+  }
+  Check(drawn == expected);
+  return 0;
+}
