@@ -85,8 +85,8 @@ Sample Run(const std::vector<std::string>& argv,
 class Pty : public gitmsg_test::Pty {
  public:
   Pty(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-      const std::string& cwd)
-      : gitmsg_test::Pty(argv, env, cwd, Settings()) {
+      const std::string& cwd, const Settings& settings = Settings())
+      : gitmsg_test::Pty(argv, env, cwd, settings) {
     if (!ok()) Die("could not start " + argv[0] + " on a pseudo-terminal");
   }
 
@@ -152,8 +152,6 @@ int main(int argc, char** argv) {
     Die("usage: git_msg_bench <git-msg> <prompt program> <no-op program>");
   }
   const std::string git_msg = argv[1], prompt_program = argv[2], noop = argv[3];
-  // The line editor is always there; its figures are always taken.
-  const bool editing = true;
   char tmpl[] = "/tmp/git_msg_bench_XXXXXX";
   if (mkdtemp(tmpl) == nullptr) Die("mkdtemp");
   g_scratch = tmpl;
@@ -233,12 +231,10 @@ int main(int argc, char** argv) {
     return std::make_pair(a, b);
   };
   first_prompt(trivial_env, "time to first prompt (pty) vs trivial C++");
-  if (editing) {
-    first_prompt(editor_env, "  the same with the line editor");
-  }
+  { first_prompt(editor_env, "  the same with the line editor"); }
   // 2b. -amend at a terminal, in a real repository: the first prompt does
   // not wait for HEAD's message; the type is filled in a moment later.
-  if (editing) {
+  {
     std::vector<std::string> env = real_env;
     env.push_back("TERM=xterm-256color");
     std::vector<double> ours, base, filled;
@@ -260,6 +256,36 @@ int main(int argc, char** argv) {
                 "  of which: start to the type filled in",
                 Fmt("%.2f ms", c, 0).c_str(), c / b, "", "");
   }
+  // 2c. From a key to its repaint, typed near the start of a
+  // 2,000-character answer (26 rows, all in a 50-row window), so that every
+  // row is drawn again: the time until the cursor is put after the new
+  // character.
+  {
+    std::vector<double> times;
+    Pty::Settings tall;
+    tall.rows = 50;
+    Pty run({git_msg}, editor_env, repo, tall);
+    run.WaitFor("(必填): ");
+    run.Type("2\rparser\r");
+    run.WaitFor("简短描述");
+    run.Type(std::string(2000, 'a'));
+    run.WaitFor("aaaa");
+    const int kPromptColumns = 30;  // 对本次提交进行简短描述(必填):
+    run.Type("\x1b[H\x1b[C");       // the second character
+    run.WaitFor("\r\x1b[" + std::to_string(kPromptColumns + 1) + "C");
+    for (int i = 2; i <= 42; ++i) {
+      auto start = Clock::now();
+      run.Type("Q");
+      run.WaitFor("\r\x1b[" + std::to_string(kPromptColumns + i) + "C");
+      times.push_back(
+          std::chrono::duration<double, std::milli>(Clock::now() - start)
+              .count());
+    }
+    run.Type("\x03");  // Ctrl-C: nothing is committed
+    double a = Median(times);
+    Row("key to repaint, start of a 2,000-char answer", Fmt("%.3f ms", a, 0), a,
+        "< 1 ms", a < 1.0);
+  }
   // 3. Peak memory of a whole run against the same trivial program.
   {
     std::vector<double> ours, base;
@@ -272,7 +298,7 @@ int main(int argc, char** argv) {
         Fmt("%.0f KiB vs %.0f KiB", a, b), a / b, "<= 1.5", a / b <= 1.5);
   }
   // 3b. The same at a terminal with the line editor, typed at.
-  if (editing) {
+  {
     const char* const kKeys[] = {"2\r", "parser\r", "handle empty input\r",
                                  "\r",  "\r",       "#12\r"};
     std::vector<double> ours, base;
@@ -295,7 +321,7 @@ int main(int argc, char** argv) {
   }
   // 3c. From the type's answer to the scope prompt, in a repository of
   // 10 000 commits, whose recent scopes are read meanwhile.
-  if (editing) {
+  {
     const std::string big = g_scratch + "/big";
     Sh("mkdir -p " + big + " && cd " + big + " && HOME=" + g_scratch +
        " GIT_CONFIG_NOSYSTEM=1 sh -c 'git init -q . && i=0; "
@@ -325,7 +351,7 @@ int main(int argc, char** argv) {
   // touched a file: from the type's answer (given after 300 ms of reading
   // the list, as a person would) to the first ranked scope on screen, after
   // Up at the scope prompt.
-  if (editing) {
+  {
     const std::string ranked = g_scratch + "/ranked";
     Sh("mkdir -p " + ranked + " && cd " + ranked + " && HOME=" + g_scratch +
        " GIT_CONFIG_NOSYSTEM=1 sh -c 'git init -q . && i=0; "

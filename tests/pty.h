@@ -35,6 +35,7 @@ class Pty {
  public:
   struct Settings {
     int columns = 80;
+    int rows = 24;
     // The line discipline's own UTF-8 erase (iutf8), on or off.
     bool utf8_erase = true;
     // Run the program as a job of a small shell, which prints kStoppedMark
@@ -53,7 +54,7 @@ class Pty {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
     struct winsize size = {};
-    size.ws_row = 24;
+    size.ws_row = static_cast<unsigned short>(settings.rows);
     size.ws_col = static_cast<unsigned short>(settings.columns);
     ioctl(master_, TIOCSWINSZ, &size);
     struct termios modes;
