@@ -1,15 +1,17 @@
 #!/bin/sh
 # Installs what building git-msg needs and a bare Debian machine lacks: the
-# compiler, cmake and make, and git, which the program runs. With "test", also what the tests use: GoogleTest,
-# ssh-keygen (a throwaway signing key), man and groff (the manual page),
-# bash-completion, tmux (a terminal emulator whose screen the tests read),
-# and GnuPG with pinentry-curses (a passphrase asked at the terminal). Does
-# nothing where they are already there, or where dpkg is not (NetBSD).
+# compiler, cmake and make, and git, which the program runs. With "test",
+# also what the tests use: GoogleTest, ssh-keygen (a throwaway signing key),
+# man and groff (the manual page), bash-completion, tmux and python3-pyte
+# (terminal emulators whose screens the tests read: one that rewraps its rows
+# on a resize, one that keeps them), and GnuPG with pinentry-curses (a
+# passphrase asked at the terminal). Does nothing where they are already
+# there, or where dpkg is not (NetBSD).
 set -eu
 need="g++ cmake make git"
 [ "${1:-}" = test ] &&
   need="$need libgtest-dev openssh-client man-db groff-base bash-completion"
-[ "${1:-}" = test ] && need="$need tmux gnupg pinentry-curses"
+[ "${1:-}" = test ] && need="$need tmux python3-pyte gnupg pinentry-curses"
 command -v dpkg-query >/dev/null 2>&1 || exit 0
 missing=
 for pkg in $need; do

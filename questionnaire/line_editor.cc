@@ -533,7 +533,8 @@ class LineEditor : public AnswerSource {
   void Resized() {
     Terminal::Size size = terminal_.WindowSize();
     if (size.columns == columns_ && size.rows == height_) return;
-    Flush();
+    // What is on the terminal counts, not what is still to be painted:
+    // painting it now would be at the old width.
     AfterResize after = WhereAfterResize(shown_, size.columns);
     columns_ = size.columns;
     height_ = size.rows;

@@ -434,5 +434,60 @@ TEST_F(ListingTest, CtrlXCtrlEEditsTheBodyInGitsEditor) {
   EXPECT_TRUE(MessageFiles(tmp_, "git_msg_edit_").empty());
 }
 
+// Ctrl-Z and `fg` through `git msg`, run from an interactive bash: git and
+// git-msg stop together, so the shell sees the job stop; `fg` brings back
+// the prompt and the line in the editor's modes, every time.
+TEST_F(ListingTest, CtrlZAndFgThroughGitMsgTenTimes) {
+  if (getenv("GIT_MSG_LAUNCHER") != nullptr) {
+    GTEST_SKIP() << "git runs git-msg itself here, not through a launcher";
+  }
+  const std::string path = root_ + "/path";
+  ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+  ASSERT_EQ(
+      symlink(GitMsgCommand().back().c_str(), (path + "/git-msg").c_str()), 0);
+  env_["PATH"] = path + ":" + env_["PATH"];
+  env_["PS1"] = "shell> ";
+  Screen screen(Screen::Shell(), root_, EnvStrings(), repo_, 80);
+  ASSERT_TRUE(screen.ok());
+  ASSERT_TRUE(screen.WaitFor("shell>"));
+  screen.Type("stty -g > ../before; git msg\r");
+  ASSERT_TRUE(screen.WaitFor("提交类型")) << screen.Drawn();
+  screen.Type("3\r");
+  ASSERT_TRUE(screen.WaitFor("影响范围")) << screen.Drawn();
+  screen.Type("文档");
+  std::string typed = "文档";
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE(round);
+    screen.Press("C-z");
+    ASSERT_TRUE(screen.WaitFor("Stopped")) << screen.Drawn();
+    // The screen is cleared, so that what comes back is seen alone.
+    screen.Type("printf '\\033[H\\033[2J'; fg\r");
+    ASSERT_TRUE(screen.WaitFor("影响范围")) << screen.Drawn();
+    std::string key = std::to_string(round);
+    screen.Type(key);
+    typed += key;
+    ASSERT_TRUE(screen.WaitFor("(必填): " + typed)) << screen.Drawn();
+    ASSERT_TRUE(screen.Settle());
+    // Drawn once: one prompt, the key not echoed by the terminal as well.
+    std::vector<std::string> rows = screen.Rows();
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [](const std::string& row) {
+                              return row.find("影响范围") != std::string::npos;
+                            }),
+              1)
+        << screen.Drawn();
+    EXPECT_EQ(screen.Drawn().find(typed + key), std::string::npos)
+        << screen.Drawn();
+  }
+  screen.Type("\rsubject\r\r\r\r");
+  ASSERT_TRUE(screen.WaitFor("shell>")) << screen.Drawn();
+  screen.Type("stty -g > ../after; echo done\r");
+  ASSERT_TRUE(screen.WaitFor("done")) << screen.Drawn();
+  EXPECT_EQ(Sh("git log -1 --format=%s"), "docs(" + typed + "): subject\n");
+  std::string before = ReadFile(root_ + "/before");
+  EXPECT_FALSE(before.empty());
+  EXPECT_EQ(ReadFile(root_ + "/after"), before);
+}
+
 }  // namespace
 }  // namespace gitmsg_test

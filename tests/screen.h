@@ -36,22 +36,20 @@ class Screen {
   Screen(const std::string& dir, const std::vector<std::string>& env,
          const std::string& cwd, int columns, int rows = 24,
          const std::vector<std::string>& args = {})
-      : socket_(dir + "/tmux" + std::to_string(++count_) + ".sock") {
-    // The window stays when the program ends, to be read.
-    std::string config = socket_ + ".conf";
-    WriteFile(config, "set-option -g remain-on-exit on\n");
+      : Screen(dir) {
+    std::vector<std::string> command = GitMsgCommand();
+    command.insert(command.end(), args.begin(), args.end());
     // The shell stays to note how the program ended.
-    status_file_ = socket_ + ".status";
-    std::string command = "cd " + ShellWord(cwd) + " && env -i";
-    for (const std::string& var : env) command += " " + ShellWord(var);
-    for (const std::string& word : GitMsgCommand()) {
-      command += " " + ShellWord(word);
-    }
-    for (const std::string& word : args) command += " " + ShellWord(word);
-    command += "; echo $? > " + ShellWord(status_file_);
-    ok_ = Tmux("-f " + ShellWord(config) + " new-session -d -x " +
-               std::to_string(columns) + " -y " + std::to_string(rows) + " " +
-               ShellWord(command));
+    Start(env, cwd, command, "; echo $? > " + ShellWord(status_file_), columns,
+          rows);
+  }
+  // Starts an interactive bash (no start-up files) instead, with exactly
+  // `env` in `cwd`, to be typed at as a person would.
+  struct Shell {};
+  Screen(Shell, const std::string& dir, const std::vector<std::string>& env,
+         const std::string& cwd, int columns, int rows = 24)
+      : Screen(dir) {
+    Start(env, cwd, {"bash", "--norc", "--noprofile", "-i"}, "", columns, rows);
   }
   ~Screen() { Tmux("kill-server"); }
   Screen(const Screen&) = delete;
@@ -141,6 +139,25 @@ class Screen {
   }
 
  private:
+  explicit Screen(const std::string& dir)
+      : socket_(dir + "/tmux" + std::to_string(++count_) + ".sock"),
+        status_file_(socket_ + ".status") {}
+
+  void Start(const std::vector<std::string>& env, const std::string& cwd,
+             const std::vector<std::string>& words, const std::string& after,
+             int columns, int rows) {
+    // The window stays when the program ends, to be read.
+    std::string config = socket_ + ".conf";
+    WriteFile(config, "set-option -g remain-on-exit on\n");
+    std::string command = "cd " + ShellWord(cwd) + " && env -i";
+    for (const std::string& var : env) command += " " + ShellWord(var);
+    for (const std::string& word : words) command += " " + ShellWord(word);
+    command += after;
+    ok_ = Tmux("-f " + ShellWord(config) + " new-session -d -x " +
+               std::to_string(columns) + " -y " + std::to_string(rows) + " " +
+               ShellWord(command));
+  }
+
   std::string Cursor() { return Text("#{cursor_x},#{cursor_y}"); }
   std::string Text(const std::string& format) {
     std::string out;

@@ -65,11 +65,19 @@ class Terminal : public Pty {
   Terminal(const std::vector<std::string>& env, const std::string& cwd,
            const std::vector<std::string>& args = {}, int columns = 80,
            bool utf8_erase = true, bool job_control = false)
-      : Terminal(env, cwd, args, {columns, utf8_erase, job_control, false}) {}
+      : Terminal(env, cwd, args, With(columns, utf8_erase, job_control)) {}
   Terminal(const std::vector<std::string>& env, const std::string& cwd,
            const std::vector<std::string>& args, const Settings& settings)
       : Pty(Command(args), env, cwd, settings) {
     EXPECT_TRUE(ok()) << "git-msg did not start on a pseudo-terminal";
+  }
+
+  static Settings With(int columns, bool utf8_erase, bool job_control) {
+    Settings settings;
+    settings.columns = columns;
+    settings.utf8_erase = utf8_erase;
+    settings.job_control = job_control;
+    return settings;
   }
 
   // Waits up to `seconds` until no child process of git-msg runs (a git it

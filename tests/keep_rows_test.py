@@ -1,0 +1,191 @@
+#!/usr/bin/python3
+"""Resizes on a terminal that keeps its rows as drawn (as xterm and the Linux
+console do, unlike tmux): git-msg runs on a pseudo-terminal whose screen is
+Debian's pyte, which answers the cursor-position question as a terminal
+does. After each resize the rows at the bottom must be the prompt and the
+answer laid out at the new width, the prompt once, the rows above intact,
+the cursor in its cell; and git must record what was shown.
+
+Usage: keep_rows_test.py GIT_MSG. Exits 77 (skipped) without pyte.
+"""
+import os
+import select
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unicodedata
+
+try:
+    import fcntl
+    import pty
+    import termios
+    import pyte
+except ImportError:
+    sys.exit(77)
+
+PROMPT = "对本次提交进行简短描述(必填): "
+
+
+def width(text):
+    return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1
+               for c in text)
+
+
+def rows_of(text, columns):
+    """The rows `text` takes, `columns` wide, trailing blanks dropped."""
+    rows, row, used = [], "", 0
+    for c in text:
+        w = width(c)
+        if used + w > columns:
+            rows.append(row)
+            row, used = "", 0
+        row += c
+        used += w
+    rows.append(row)
+    return [r.rstrip() for r in rows]
+
+
+class Terminal:
+    def __init__(self, argv, env, cwd, columns, lines):
+        self.screen = pyte.Screen(columns, lines)
+        self.stream = pyte.Stream(self.screen)
+        self.master, slave = pty.openpty()
+        self.resize_pty(columns, lines)
+        self.screen.write_process_input = lambda data: os.write(
+            self.master, data.encode())
+        self.proc = subprocess.Popen(argv, env=env, cwd=cwd, stdin=slave,
+                                     stdout=slave, stderr=slave,
+                                     start_new_session=True,
+                                     preexec_fn=lambda: fcntl.ioctl(
+                                         0, termios.TIOCSCTTY, 0))
+        os.close(slave)
+        self.decoder = __import__("codecs").getincrementaldecoder("utf-8")()
+
+    def resize_pty(self, columns, lines):
+        fcntl.ioctl(self.master, termios.TIOCSWINSZ,
+                    struct.pack("HHHH", lines, columns, 0, 0))
+
+    def pump(self, seconds):
+        end = time.time() + seconds
+        while True:
+            left = end - time.time()
+            if left <= 0:
+                return
+            ready, _, _ = select.select([self.master], [], [], left)
+            if not ready:
+                return
+            try:
+                data = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not data:
+                return
+            self.stream.feed(self.decoder.decode(data))
+
+    def wait_for(self, text, seconds=10):
+        end = time.time() + seconds
+        while time.time() < end:
+            if any(text in line for line in self.screen.display):
+                return True
+            self.pump(0.05)
+        return False
+
+    def settle(self):
+        """Reads until nothing more comes for a while."""
+        self.pump(0.4)
+
+    def type(self, text):
+        os.write(self.master, text.encode())
+
+    def resize(self, columns):
+        # As xterm: rows kept as drawn (cut), the cursor kept in the window.
+        self.screen.resize(self.screen.lines, columns)
+        self.screen.ensure_hbounds()
+        self.resize_pty(columns, self.screen.lines)  # SIGWINCH to the program
+
+    def rows(self):
+        return [line.rstrip() for line in self.screen.display]
+
+
+def main():
+    git_msg = sys.argv[1]
+    scratch = tempfile.mkdtemp()
+    home = os.path.join(scratch, "home")
+    repo = os.path.join(scratch, "repo")
+    os.mkdir(home)
+    env = {"HOME": home, "GIT_CONFIG_NOSYSTEM": "1", "TERM": "xterm",
+           "PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C"}
+    subprocess.run(["git", "init", "-q", repo], env=env, check=True)
+    subprocess.run("git config user.name T && git config user.email t@e && "
+                   "echo a > a && git add a", shell=True, cwd=repo, env=env,
+                   check=True)
+    failures = []
+    term = Terminal([git_msg], env, repo, 40, 30)
+    if not term.wait_for("提交类型"):
+        print("no type prompt:", term.rows())
+        return 1
+    term.type("1\r")
+    term.wait_for("影响范围")
+    term.type("ui\r")
+    term.wait_for("简短描述")
+    # ASCII: a wide character at a row's end is where pyte differs from
+    # terminals in use. The cursor ends 26 columns into its row, right of
+    # the first new width: where it then is tells the editor that this
+    # terminal keeps its rows. (Had it ended left of it, both kinds of
+    # terminal would put it in the same cell, and the editor would take the
+    # terminal to rewrap, as most do, until a resize showed otherwise.)
+    answer = "fix the window layout on small screen"
+    term.type(answer)
+    term.settle()
+    for step, columns in enumerate([24, 60, 20, 80, 33, 40]):
+        if step == 2:
+            term.type("\x1b[H\x1b[C\x1b[C")  # edit in the middle from now on
+            term.settle()
+            term.type("X")
+            answer = answer[:2] + "X" + answer[2:]
+            term.settle()  # drawn at the old width before the resize
+        term.resize(columns)
+        term.settle()
+        expected = rows_of(PROMPT + answer, columns)
+        rows = term.rows()
+        last = max(i for i, r in enumerate(rows) if r) if any(rows) else 0
+        shown = rows[last + 1 - len(expected):last + 1]
+        if shown != expected:
+            failures.append("at %d: shown %r, expected %r" %
+                            (columns, shown, expected))
+        if sum(r.startswith("对本次") for r in rows) != 1:
+            failures.append("at %d: the prompt is not shown once: %r" %
+                            (columns, rows))
+        top = last + 1 - len(expected)
+        # (The terminal cuts them at a narrower width; that is its own.)
+        if (top < 2 or rows[top - 1] != "" or
+                not rows[top - 2].startswith("说明本次")):
+            failures.append("at %d: the rows above changed: %r" %
+                            (columns, rows))
+        cursor_text = PROMPT + (answer if step < 2 else answer[:3])
+        cursor_rows = rows_of(cursor_text, columns)
+        want = (top + len(cursor_rows) - 1, width(cursor_rows[-1]))
+        if want[1] >= columns:
+            want = (want[0] + 1, 0)
+        got = (term.screen.cursor.y, term.screen.cursor.x)
+        if got != want:
+            failures.append("at %d: cursor at %r, expected %r" %
+                            (columns, got, want))
+    term.type("\r\r\r\r")
+    term.proc.wait(timeout=10)
+    recorded = subprocess.run(["git", "log", "-1", "--format=%s"], cwd=repo,
+                              env=env, capture_output=True,
+                              text=True).stdout.strip()
+    if recorded != "feat(ui): " + answer:
+        failures.append("git recorded %r" % recorded)
+    for failure in failures:
+        print(failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    signal.signal(signal.SIGPIPE, signal.SIG_DFL)
+    sys.exit(main())
