@@ -112,6 +112,50 @@ std::vector<std::string> LastRows(const std::string& drawn, size_t count) {
   return rows;
 }
 
+// The number of rows of `drawn` that hold `text`.
+int RowsHolding(const std::vector<std::string>& rows, const std::string& text) {
+  return static_cast<int>(
+      std::count_if(rows.begin(), rows.end(), [&text](const std::string& row) {
+        return row.find(text) != std::string::npos;
+      }));
+}
+
+// Checks that the cursor is in the cell where the character after `before`
+// goes, once `shown` (which starts with `before`) is drawn `columns` wide as
+// the last rows of the screen: after `before`, or at the next row's start
+// when that character (or, at the end, the cursor itself) does not fit.
+void ExpectCursorBefore(Screen& screen, const std::string& shown,
+                        const std::string& before, int columns) {
+  ASSERT_EQ(shown.compare(0, before.size(), before), 0);
+  std::string drawn = screen.Drawn();
+  std::string next = shown.substr(before.size());
+  if (!next.empty()) {
+    unsigned char c = static_cast<unsigned char>(next[0]);
+    next.resize(c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2);
+  }
+  // Where `before` ends, its blanks counted (Rendered drops them).
+  int row = 0, x = 0;
+  for (size_t i = 0; i < before.size();) {
+    unsigned char c = static_cast<unsigned char>(before[i]);
+    size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    int width = Width(before.substr(i, length));
+    if (x + width > columns) {
+      ++row;
+      x = 0;
+    }
+    x += width;
+    i += length;
+  }
+  if (x + (next.empty() ? 1 : Width(next)) > columns) {
+    ++row;
+    x = 0;
+  }
+  int first = static_cast<int>(LastRows(drawn, 1000).size()) -
+              static_cast<int>(Rendered(shown, columns).size());
+  EXPECT_EQ(screen.CursorX(), x) << drawn;
+  EXPECT_EQ(screen.CursorY(), first + row) << drawn;
+}
+
 // A repository with a change staged, and git-msg to be run in tmux with
 // TERM `term`.
 class ScreenTest : public ScratchTest {
@@ -175,7 +219,7 @@ TEST_P(DrawingTest, TheScreenShowsWhatIsCommittedWithTheCursorInPlace) {
     const char* name;
     std::vector<std::string> steps;
     std::string shown;
-    std::string before_cursor;  // checked where the line does not wrap
+    std::string before_cursor;
     int columns = 80;
   } const kCases[] = {
       {"insert before a wide character",
@@ -201,12 +245,39 @@ TEST_P(DrawingTest, TheScreenShowsWhatIsCommittedWithTheCursorInPlace) {
       {"insert at the start of a wrapped line",
        {"一二三四五六七八九十", "@Home", "零"},
        "零一二三四五六七八九十",
-       "",
+       "零",
        24},
       {"insert in a line wrapped at 40 columns",
        {"修复空输入abc", "@Home", "@Right", "x"},
        "修x复空输入abc",
-       "",
+       "修x",
+       40},
+      // Deleting inside a wrapped line of wide characters, each way.
+      {"Backspace on the second row of wide characters",
+       {"一二三四五六七八九十甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午",
+        "@Left Left Left Left Left", "@BSpace"},
+       "一二三四五六七八九十甲乙丙丁戊己庚辛壬癸子寅卯辰巳午",
+       "一二三四五六七八九十甲乙丙丁戊己庚辛壬癸子"},
+      {"Delete on the second row of wide characters",
+       {"一二三四五六七八九十甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午",
+        "@Left Left Left Left Left Left", "@Delete"},
+       "一二三四五六七八九十甲乙丙丁戊己庚辛壬癸子寅卯辰巳午",
+       "一二三四五六七八九十甲乙丙丁戊己庚辛壬癸子"},
+      {"Ctrl-D on the second row of wide characters",
+       {"一二三四五六七八九十甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午",
+        "@Left Left Left Left Left Left", "@C-d"},
+       "一二三四五六七八九十甲乙丙丁戊己庚辛壬癸子寅卯辰巳午",
+       "一二三四五六七八九十甲乙丙丁戊己庚辛壬癸子"},
+      {"Backspace in a line of wide characters wrapped at 40 columns",
+       {"修复窗口在小屏幕上的布局错位问题",
+        "@Left Left Left Left Left Left Left Left", "@BSpace"},
+       "修复窗口在小屏上的布局错位问题",
+       "修复窗口在小屏",
+       40},
+      {"Ctrl-W on the second row of a wrapped line",
+       {"fix the window layout on small screens again", "@M-b", "@C-w"},
+       "fix the window layout on small again",
+       "fix the window layout on small ",
        40},
   };
   for (const auto& c : kCases) {
@@ -224,11 +295,8 @@ TEST_P(DrawingTest, TheScreenShowsWhatIsCommittedWithTheCursorInPlace) {
         Rendered(kSubjectPrompt + c.shown, c.columns);
     std::string drawn = screen.Drawn();
     EXPECT_EQ(LastRows(drawn, expected.size()), expected) << drawn;
-    if (c.columns == 80) {
-      EXPECT_EQ(screen.CursorX(),
-                Width(kSubjectPrompt) + Width(c.before_cursor))
-          << screen.Drawn();
-    }
+    ExpectCursorBefore(screen, kSubjectPrompt + c.shown,
+                       kSubjectPrompt + c.before_cursor, c.columns);
     screen.Type("\r\r\r\r");
     EXPECT_EQ(screen.Wait(), 0) << screen.Drawn();
     EXPECT_EQ(Sh("git log -1 --format=%s"), "feat(x): " + c.shown + "\n");
@@ -310,6 +378,32 @@ TEST_P(DrawingTest, AResizeWhileTypingRedrawsWithoutStrayRows) {
     EXPECT_EQ(screen.Wait(), 0) << screen.Drawn();
     EXPECT_EQ(Sh("git log -1 --format=%b"),
               "BREAKING CHANGE: " + c.shown + "\n\n");
+  }
+}
+
+TEST_P(DrawingTest, APromptAsWideAsTheWindowIsFollowedByOneBlankRow) {
+  // The breaking change's prompt is 80 columns wide.
+  ASSERT_EQ(Width(kBreakingPrompt), 80);
+  for (const char* answer : {"", "abc"}) {
+    SCOPED_TRACE(answer);
+    Sh("date +%N >> a.txt && git add a.txt");
+    Screen screen(root_, EnvStrings(), repo_, 80);
+    ASSERT_TRUE(screen.ok());
+    ASSERT_TRUE(screen.WaitFor("提交类型"));
+    screen.Type("1\rx\ry\r\r");
+    ASSERT_TRUE(screen.WaitFor("不兼容"));
+    screen.Type(std::string(answer) + "\r");
+    ASSERT_TRUE(screen.WaitFor("issues"));
+    ASSERT_TRUE(screen.Settle());
+    std::vector<std::string> expected = {kBreakingPrompt, answer, "",
+                                         kClosesPrompt};
+    expected[0].erase(expected[0].find_last_not_of(' ') + 1);
+    expected[3].erase(expected[3].find_last_not_of(' ') + 1);
+    if (*answer == '\0') expected.erase(expected.begin() + 1);
+    EXPECT_EQ(LastRows(screen.Drawn(), expected.size()), expected)
+        << screen.Drawn();
+    screen.Type("\r");
+    EXPECT_EQ(screen.Wait(), 0) << screen.Drawn();
   }
 }
 
@@ -423,6 +517,11 @@ TEST_F(ListingTest, CtrlXCtrlEEditsTheBodyInGitsEditor) {
   ASSERT_TRUE(screen.Settle());
   screen.Press("C-x C-e");
   ASSERT_TRUE(screen.WaitFor("Second paragraph"));
+  ASSERT_TRUE(screen.Settle());
+  // The prompt once, followed by the answer as it will be committed.
+  std::vector<std::string> rows = screen.Rows();
+  EXPECT_EQ(RowsHolding(rows, "完整描述"), 1) << screen.Drawn();
+  EXPECT_EQ(RowsHolding(rows, "First paragraph"), 1) << screen.Drawn();
   screen.Type("\r\r");
   EXPECT_EQ(screen.Wait(), 0) << screen.Drawn();
   EXPECT_EQ(Sh("git log -1 --format=%B"),
@@ -487,6 +586,95 @@ TEST_F(ListingTest, CtrlZAndFgThroughGitMsgTenTimes) {
   std::string before = ReadFile(root_ + "/before");
   EXPECT_FALSE(before.empty());
   EXPECT_EQ(ReadFile(root_ + "/after"), before);
+}
+
+TEST_F(ListingTest, AFailingEditorLeavesTheLineAndSaysSo) {
+  env_["GIT_EDITOR"] = "false";
+  Sh("date +%N >> a.txt && git add a.txt");
+  Screen screen(root_, EnvStrings(), repo_, 80, 40);
+  ASSERT_TRUE(screen.ok());
+  ASSERT_TRUE(screen.WaitFor("提交类型"));
+  screen.Type("1\rcore\rsubject\rFirst paragraph");
+  ASSERT_TRUE(screen.Settle());
+  screen.Press("C-x C-e");
+  ASSERT_TRUE(screen.WaitFor("There was a problem with the editor"));
+  ASSERT_TRUE(screen.Settle());
+  std::vector<std::string> rows = screen.Rows();
+  EXPECT_EQ(RowsHolding(rows, "完整描述"), 1) << screen.Drawn();
+  EXPECT_EQ(LastRows(screen.Drawn(), 2),
+            (std::vector<std::string>{
+                "There was a problem with the editor",
+                "对本次提交进行完整描述(选填): First paragraph"}))
+      << screen.Drawn();
+  screen.Type(" more\r\r\r");
+  EXPECT_EQ(screen.Wait(), 0) << screen.Drawn();
+  EXPECT_EQ(Sh("git log -1 --format=%b"), "First paragraph more\n\n");
+}
+
+// Ctrl-C in an answer that wraps: the shell's prompt comes on the row after
+// the whole answer.
+TEST_F(ListingTest, CtrlCLeavesAWrappedAnswerWhole) {
+  env_["PS1"] = "shell> ";
+  Screen screen(Screen::Shell(), root_, EnvStrings(), repo_, 40);
+  ASSERT_TRUE(screen.ok());
+  ASSERT_TRUE(screen.WaitFor("shell>"));
+  std::string command;
+  for (const std::string& word : GitMsgCommand()) {
+    command += ShellWord(word) + " ";
+  }
+  screen.Type("clear; " + command + "\r");
+  ASSERT_TRUE(screen.WaitFor("提交类型")) << screen.Drawn();
+  screen.Type("1\rx\r修复窗口在小屏幕上的布局错位问题以及更多");
+  ASSERT_TRUE(screen.WaitFor("以及更多")) << screen.Drawn();
+  screen.Press("Home");
+  ASSERT_TRUE(screen.Settle());
+  screen.Press("C-c");
+  ASSERT_TRUE(screen.WaitFor("shell>")) << screen.Drawn();
+  ASSERT_TRUE(screen.Settle());
+  std::vector<std::string> expected = Rendered(
+      std::string(kSubjectPrompt) + "修复窗口在小屏幕上的布局错位问题以及更多",
+      40);
+  // The cursor was left on the row after the answer; bash adds a line feed
+  // of its own after a job ended by Ctrl-C.
+  expected.push_back("");
+  expected.push_back("shell>");
+  EXPECT_EQ(LastRows(screen.Drawn(), expected.size()), expected)
+      << screen.Drawn();
+}
+
+// An answer taller than the window: the rows that have scrolled away cannot
+// be drawn again, the rows in the window always show the answer.
+TEST_F(ListingTest, AnAnswerTallerThanTheWindowKeepsTheVisibleRowsRight) {
+  Sh("date +%N >> a.txt && git add a.txt");
+  const int kColumns = 40, kRows = 20;
+  Screen screen(root_, EnvStrings(), repo_, kColumns, kRows);
+  ASSERT_TRUE(screen.ok());
+  ASSERT_TRUE(screen.WaitFor("提交类型"));
+  screen.Type("1\rx\r");
+  ASSERT_TRUE(screen.WaitFor("简短描述"));
+  std::string answer;
+  for (int i = 0; i < 100; ++i) {
+    answer += "word" + std::to_string(i % 10) + "-abc";
+  }
+  ASSERT_EQ(answer.size(), 900u);
+  screen.Type(answer);
+  ASSERT_TRUE(screen.Settle());
+  for (const char* edit : {"Home", "End"}) {
+    SCOPED_TRACE(edit);
+    screen.Press(edit);
+    screen.Type("X");
+    answer = std::string(edit) == "Home" ? "X" + answer : answer + "X";
+    ASSERT_TRUE(screen.Settle());
+    std::vector<std::string> expected =
+        Rendered(std::string(kSubjectPrompt) + answer, kColumns);
+    ASSERT_GT(expected.size(), static_cast<size_t>(kRows));
+    expected.erase(expected.begin(), expected.end() - kRows);
+    EXPECT_EQ(LastRows(screen.Drawn(), expected.size()), expected)
+        << screen.Drawn();
+  }
+  screen.Type("\r\r\r\r");
+  EXPECT_EQ(screen.Wait(), 0) << screen.Drawn();
+  EXPECT_EQ(Sh("git log -1 --format=%s"), "feat(x): " + answer + "\n");
 }
 
 }  // namespace
