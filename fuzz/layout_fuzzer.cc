@@ -2,6 +2,7 @@
 // character of the prompt and the answer placed once and in order, and the
 // cursor in the cell where the reference puts the character it stands
 // before.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
