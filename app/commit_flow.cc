@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <optional>
 #include <utility>
 
 #include "app/branch_issue.h"
@@ -12,8 +13,11 @@
 #include "committing/git_commit.h"
 #include "committing/kept_message.h"
 #include "committing/read_message.h"
+#include "committing/repository.h"
 #include "common/commit.h"
+#include "common/trim.h"
 #include "questionnaire/questions.h"
+#include "system/temp_file.h"
 
 namespace gitmsg {
 namespace {
@@ -25,51 +29,129 @@ int InputEnded(std::ostream& out, std::ostream& err) {
   return kExitFailure;
 }
 
-// Asks the six questions into *commit. Returns false iff input ended before
-// the type, scope or subject was given. The git queries that serve an editor
-// are over (collected, or killed) when it returns.
-bool AskQuestions(const Options& options, AnswerSource& in, std::ostream& out,
-                  Commit* commit) {
-  // git reads the scopes while the person picks a type; started once the
-  // type prompt is up, so that the prompt does not wait for it. A source
-  // that does not edit never starts it. The answers of a refused commit, or
-  // of the amended one, are read the same way and fill the lines.
+// Where the questions stopped.
+enum class Asked {
+  kAll,           // every answer is in
+  kEnded,         // input ended before the type, scope or subject was given
+  kInterrupted,   // Ctrl-C, Ctrl-\, a hang-up or SIGTERM at the editor
+  kNoRepository,  // at the editor, git found no repository
+};
+
+// What the flow reads from git while the person answers: started once the
+// type prompt is up, so that the prompt does not wait for it. A source that
+// does not edit never starts it.
+struct Helpers {
   RecentScopes recent;
   BranchIssue branch;
   EarlierAnswers earlier;
-  in.WhenWaiting([&recent, &branch, &earlier, &options] {
-    earlier.Start(options.amend);
-    recent.Start();
-    branch.Start();
+};
+
+// The line being typed when the questions were interrupted, as an optional
+// answer: trimmed, absent when blank.
+std::optional<std::string> Unfinished(const AnswerSource& in) {
+  std::string_view text = TrimSpace(in.unfinished());
+  if (text.empty()) return std::nullopt;
+  return std::string(text);
+}
+
+// Asks the six questions into *commit. The git queries that serve an
+// editor are over (collected, or killed) when it returns. Interrupted after
+// the subject, *commit holds the answers so far and the line being typed.
+Asked AskQuestions(const Options& options, AnswerSource& in, std::ostream& out,
+                   Helpers& helpers, Commit* commit) {
+  EarlierAnswers& earlier = helpers.earlier;
+  in.WhenWaiting([&helpers, &options] {
+    helpers.earlier.Start(options.amend);
+    helpers.recent.Start();
+    helpers.branch.Start();
   });
+  // The answers of a refused commit, or of the amended one, fill the lines.
   auto filled = [&earlier](std::string MessageAnswers::*answer) -> Fill {
     return [&earlier, answer] { return earlier.Collect().*answer; };
   };
-  const CommitType* type = InputType(in, out, filled(&MessageAnswers::type));
-  if (type == nullptr) return false;
+  auto stopped = [&in] {
+    return in.interrupted() != 0 ? Asked::kInterrupted : Asked::kEnded;
+  };
+  const CommitType* type =
+      InputType(in, out, filled(&MessageAnswers::type), &commit->Breaking);
+  if (type == nullptr) return stopped();
   commit->Type = type->Name;
+  // Outside a repository, the rest would be asked for nothing.
+  if (in.edits() &&
+      earlier.repository().kind == RepositoryAnswer::kNoRepository) {
+    return Asked::kNoRepository;
+  }
   // Read when the person first asks for them: the prompt does not wait.
-  auto scopes = [&recent, &earlier] {
-    earlier.Collect();  // the amended commit's paths rank the scopes too
-    return recent.Collect(earlier.amended_paths());
+  auto scopes = [&helpers] {
+    helpers.earlier.Collect();  // the amended commit's paths rank them too
+    return helpers.recent.Collect(helpers.earlier.amended_paths());
   };
   std::optional<std::string> scope =
       InputScope(in, out, scopes, filled(&MessageAnswers::scope));
-  if (!scope) return false;
+  if (!scope) return stopped();
   commit->Scope = std::move(*scope);
   std::optional<std::string> subject =
       InputSubject(in, out, filled(&MessageAnswers::subject));
-  if (!subject) return false;
+  if (!subject) return stopped();
   commit->Subject = std::move(*subject);
   commit->Body = InputBody(in, out, filled(&MessageAnswers::body));
+  if (in.interrupted()) {
+    commit->Body = Unfinished(in);
+    return Asked::kInterrupted;
+  }
   commit->BreakingChange =
       InputBreakingChange(in, out, filled(&MessageAnswers::breaking_change));
-  std::optional<std::string> issue = branch.Collect();
+  if (in.interrupted()) {
+    commit->BreakingChange = Unfinished(in);
+    return Asked::kInterrupted;
+  }
+  std::optional<std::string> issue = helpers.branch.Collect();
   commit->Closes = InputCloses(
       in, out,
       issue ? std::vector<std::string>{*issue} : std::vector<std::string>{},
       filled(&MessageAnswers::closes));
-  return true;
+  if (in.interrupted()) {
+    commit->Closes = Unfinished(in);
+    return Asked::kInterrupted;
+  }
+  return Asked::kAll;
+}
+
+// Keeps `message` (the repository's place for it when known), and says
+// where on `err`; or, when no file could hold it, shows it there.
+void Keep(std::string_view message, const std::optional<Repository>& repository,
+          std::ostream& err) {
+  std::string shown;
+  Status kept =
+      KeepMessage(message, repository ? &*repository : nullptr, &shown);
+  if (kept.ok()) {
+    err << KeptMessageLine(shown) << '\n';
+  } else {
+    ShowMessageInstead(message, err);
+  }
+  err.flush();
+}
+
+// The repository the queries found, when they did.
+std::optional<Repository> Found(EarlierAnswers& earlier) {
+  const RepositoryAnswer& answer = earlier.repository();
+  if (answer.kind != RepositoryAnswer::kRepository) return std::nullopt;
+  return answer.repository;
+}
+
+// The questions were interrupted: once type, scope and subject are in, what
+// was typed is kept as a refused message is (with no process started), and
+// the program ends by the signal.
+int Interrupted(AnswerSource& in, const Commit& commit, Helpers& helpers,
+                std::ostream& out, std::ostream& err) {
+  in.Finished();
+  out.flush();
+  if (!commit.Subject.empty()) {
+    Keep(GenerateCommit(commit), Found(helpers.earlier), err);
+  }
+  int sig = in.interrupted();
+  in.EndInterrupted();
+  return sig == SIGQUIT ? kExitQuit : kExitInterrupted;
 }
 
 }  // namespace
@@ -79,8 +161,34 @@ int RunCommitFlow(const Options& options, AnswerSource& in,
   std::ostream& out = console.out;
   std::ostream& err = console.err;
   in.UseExternalEditor(EditInGitEditor);
+  if (in.edits()) {
+    // A temporary directory that cannot hold the message file is found
+    // before anything is typed, not after.
+    TempFile probe;
+    Status usable = probe.Create(AbsoluteTempDirectory());
+    if (!usable.ok()) {
+      in.Finished();
+      out << usable.text() << '\n';
+      out.flush();
+      return kExitFailure;
+    }
+  }
   Commit commit;
-  if (!AskQuestions(options, in, out, &commit)) return InputEnded(out, err);
+  Helpers helpers;
+  switch (AskQuestions(options, in, out, helpers, &commit)) {
+    case Asked::kAll:
+      break;
+    case Asked::kEnded:
+      return InputEnded(out, err);
+    case Asked::kInterrupted:
+      return Interrupted(in, commit, helpers, out, err);
+    case Asked::kNoRepository:
+      in.Finished();
+      out.flush();
+      err << helpers.earlier.repository().git_says << '\n';
+      err.flush();
+      return kExitNoRepository;
+  }
   in.Finished();  // the terminal as it was found, for git and its hooks
 
   std::string message = GenerateCommit(commit);
@@ -89,16 +197,22 @@ int RunCommitFlow(const Options& options, AnswerSource& in,
   request.amend = options.amend;
   request.sign = options.S;
   request.show_as_it_arrives = console.out_is_terminal;
+  // HEAD before git runs: as the queries read it, else from the
+  // repository's files (a piped run starts no process before git).
+  if (std::optional<Repository> found = Found(helpers.earlier)) {
+    request.head_before = found->head;
+    request.head_git_dir = found->git_dir;
+  } else if (std::optional<HeadFromFiles> files = ReadHeadFromFiles()) {
+    request.head_before = files->head;
+    request.head_git_dir = files->git_dir;
+  }
   GitCommitResult result;
   Status status = GitCommit(message, request, out, &result);
   if (!status.ok()) {
     out << status.text() << '\n';
     out.flush();
   }
-  if (!result.kept_at.empty()) {
-    err << KeptMessageLine(result.kept_at) << '\n';
-    err.flush();
-  }
+  if (result.keep) Keep(message, result.repository, err);
   if (status.ok()) return result.exit_status;
   if (result.signal == SIGINT) return kExitInterrupted;
   if (result.signal == SIGQUIT) return kExitQuit;

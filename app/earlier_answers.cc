@@ -9,8 +9,7 @@
 #include <optional>
 
 #include "app/recent_scopes.h"
-#include "questionnaire/commit_types.h"
-#include "system/fd.h"
+#include "system/small_file.h"
 
 namespace gitmsg {
 namespace {
@@ -19,13 +18,6 @@ namespace {
 constexpr size_t kMaxMessageBytes = 4 * 1024 * 1024;
 constexpr size_t kMaxPathsBytes = 1024 * 1024;
 constexpr int kMaxWaitMs = 500;
-
-bool IsCatalogueType(std::string_view word) {
-  for (const CommitType& type : CommitTypes) {
-    if (type.Name == word) return true;
-  }
-  return false;
-}
 
 // HEAD's message and, with `with_paths`, the paths it touched.
 std::vector<std::string> HeadArgs(bool with_paths) {
@@ -50,31 +42,6 @@ bool Later(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
 }
 
-// The content of the regular file at `path`, up to `max` bytes; nullopt when
-// it cannot be read, is no regular file or is longer.
-std::optional<std::string> ReadSmallFile(const std::string& path, size_t max) {
-  // Non-blocking, so that a FIFO put in its place cannot hold the program.
-  Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  struct stat st;
-  if (!fd.valid() || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<unsigned long long>(st.st_size) > max) {
-    return std::nullopt;
-  }
-  std::string content;
-  char buffer[8192];
-  for (;;) {
-    ssize_t n = read(fd.get(), buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return std::nullopt;
-    }
-    content.append(buffer, static_cast<size_t>(n));
-    if (content.size() > max) return std::nullopt;
-  }
-  return content;
-}
-
 }  // namespace
 
 void EarlierAnswers::Start(bool amend) {
@@ -84,7 +51,7 @@ void EarlierAnswers::Start(bool amend) {
   deadline_ =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(kMaxWaitMs);
   amend_ = amend;
-  paths_.Start(GitPathArgs({"COMMIT_EDITMSG", "logs/HEAD"}));
+  repository_query_.Start(RepositoryQueryArgs());
   if (amend) head_.Start(HeadArgs(/*with_paths=*/true));
 }
 
@@ -109,13 +76,22 @@ std::optional<std::string> EarlierAnswers::HeadMessage() {
   return head_message_;
 }
 
+const RepositoryAnswer& EarlierAnswers::repository() {
+  if (!repository_read_) {
+    repository_read_ = true;
+    std::optional<GitQuery::Answer> answer =
+        repository_query_.CollectAnswer(64 * 1024, WaitLeft());
+    if (answer) {
+      repository_ = ReadRepositoryAnswer(answer->exit_status, answer->output);
+    }
+  }
+  return repository_;
+}
+
 std::optional<std::string> EarlierAnswers::RefusedMessage() {
-  std::optional<std::string> answer = paths_.Collect(64 * 1024, WaitLeft());
-  if (!answer) return std::nullopt;
-  std::optional<std::vector<std::string>> paths = ReadGitPaths(*answer, 2);
-  if (!paths) return std::nullopt;
-  const std::string& edit_message = (*paths)[0];
-  const std::string& reflog = (*paths)[1];
+  if (repository().kind != RepositoryAnswer::kRepository) return std::nullopt;
+  const std::string& edit_message = repository_.repository.edit_message;
+  const std::string& reflog = repository_.repository.head_log;
 
   // Written after HEAD last moved: a commit, a branch switch, a reset or a
   // rebase since makes it stale. No reflog: HEAD has not moved.
@@ -125,10 +101,12 @@ std::optional<std::string> EarlierAnswers::RefusedMessage() {
   if (moved && !Later(*written, *moved)) return std::nullopt;
   std::optional<std::string> message =
       ReadSmallFile(edit_message, kMaxMessageBytes);
-  if (!message || !IsOurLayout(*message, IsCatalogueType)) return std::nullopt;
-  // git leaves the message of a commit it made there too.
+  if (!message || !IsOurLayout(*message)) return std::nullopt;
+  // git leaves the message of a commit it made there too, and may have
+  // changed its text (a hook's trailer, its clean-up): one whose first line
+  // is HEAD's is taken as made.
   std::optional<std::string> head = HeadMessage();
-  if (head && SameMessage(*head, *message)) return std::nullopt;
+  if (head && FirstLine(*head) == FirstLine(*message)) return std::nullopt;
   return message;
 }
 
@@ -142,10 +120,10 @@ const MessageAnswers& EarlierAnswers::Collect() {
   if (collected_ || !started_) return answers_;
   collected_ = true;
   if (std::optional<std::string> refused = RefusedMessage()) {
-    answers_ = ReadMessage(*refused, IsCatalogueType);
+    answers_ = ReadMessage(*refused);
   } else if (amend_) {
     if (std::optional<std::string> head = HeadMessage()) {
-      answers_ = ReadMessage(*head, IsCatalogueType);
+      answers_ = ReadMessage(*head);
     }
   }
   if (amend_) HeadMessage();  // the amended paths, for the scopes

@@ -14,14 +14,15 @@
 
 #include "committing/git_query.h"
 #include "committing/read_message.h"
+#include "committing/repository.h"
 
 namespace gitmsg {
 
 class EarlierAnswers {
  public:
-  // Starts the read-only git queries: where the repository keeps
-  // COMMIT_EDITMSG and HEAD's reflog, and, when `amend`, HEAD's message and
-  // the paths it touched.
+  // Starts the read-only git queries: the repository (where it keeps its
+  // files, what HEAD names; repository.h), and, when `amend`, HEAD's
+  // message and the paths it touched.
   void Start(bool amend);
 
   // The first call waits for git (half a second at most for each query) and
@@ -29,6 +30,10 @@ class EarlierAnswers {
   // newer work), else with -amend HEAD's message, else none. Later calls
   // return the same.
   const MessageAnswers& Collect();
+
+  // What git said of the repository, waiting for it as Collect does; kind
+  // kUnknown when the queries were never started or gave no answer.
+  const RepositoryAnswer& repository();
 
   // With -amend, the paths the amended commit touched (after Collect).
   const std::vector<std::string>& amended_paths() const {
@@ -49,8 +54,10 @@ class EarlierAnswers {
   // When waiting for git ends: half a second after the queries started.
   std::chrono::steady_clock::time_point deadline_;
   bool collected_ = false;
-  GitQuery paths_;  // git rev-parse --git-path ...
-  GitQuery head_;   // with -amend: git log -1 HEAD
+  GitQuery repository_query_;  // git rev-parse (RepositoryQueryArgs)
+  bool repository_read_ = false;
+  RepositoryAnswer repository_;
+  GitQuery head_;  // with -amend: git log -1 HEAD
   bool head_read_ = false;
   std::optional<std::string> head_message_;
   MessageAnswers answers_;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <unordered_set>
 
+#include "committing/message_layout.h"
 #include "common/unicode.h"
 
 namespace gitmsg {
@@ -17,19 +19,10 @@ constexpr size_t kMaxStagedBytes = 1024 * 1024;
 // dropped (git is killed).
 constexpr int kMaxWaitMs = 300;
 
-// Returns the scope in `subject`, or an empty view.
+// Returns the scope of a header `subject`, or an empty view.
 std::string_view ScopeOf(std::string_view subject) {
-  size_t open = subject.find('(');
-  if (open == 0 || open == std::string_view::npos) return {};
-  for (char c : subject.substr(0, open)) {
-    if (c == ' ' || c == '\t' || c == ':' || c == ')') return {};
-  }
-  size_t close = subject.find(')', open + 1);
-  if (close == std::string_view::npos || close == open + 1) return {};
-  std::string_view rest = subject.substr(close + 1);
-  if (!rest.empty() && rest[0] == '!') rest.remove_prefix(1);
-  if (rest.substr(0, 2) != ": ") return {};
-  return subject.substr(open + 1, close - open - 1);
+  std::optional<Header> header = ReadHeader(subject);
+  return header ? header->scope : std::string_view();
 }
 
 // Splits `text` at NUL bytes; a NUL at the very end ends the last piece.

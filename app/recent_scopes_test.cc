@@ -45,6 +45,12 @@ TEST(RankScopesTest, TakesEachScopeOnceNewestFirst) {
       {"not closed", "feat(core: x\n", {}},
       {"space in the type", "Merge branch (x): y\n", {}},
       {"plain subject", "Initial commit\n", {}},
+      // Read as every reader of a header reads it: catalogue types only, a
+      // scope that holds ")", trimmed.
+      {"not a catalogue type", "wip(core): x\nbuild(deps): y\n", {}},
+      {"a bracket in the scope", "feat(a)b): x\n", {"a)b"}},
+      {"blanks around the scope", "fix( db ): x\n", {"db"}},
+      {"no subject", "fix(db):   \n", {}},
       {"controls and invisible characters are left out, the rest kept",
        "feat(\x1b]0;TITLE\x07): x\nfix(ok): y\nfeat(\x1b[2Jred): z\n"
        "fix(\xc2\x9b): c1\nfix(a\xe2\x80\x8b"

@@ -1,39 +1,33 @@
 #include "committing/generate_commit.h"
 
-#include <string_view>
+#include "committing/message_layout.h"
 
 namespace gitmsg {
 
 std::string GenerateCommit(const Commit& commit) {
-  constexpr std::string_view kBreaking = "BREAKING CHANGE: ";
-  constexpr std::string_view kCloses = "Closes fix ";
-  constexpr std::string_view kParagraphEnd = "\n\n";
-
   // The message can be as large as the answers; build it in one allocation.
-  size_t size = commit.Type.size() + commit.Scope.size() +
-                commit.Subject.size() + 4 + kParagraphEnd.size();
+  size_t size =
+      HeaderSize(commit.Type, commit.Scope, commit.Breaking, commit.Subject) +
+      kParagraphEnd.size();
   if (commit.Body) size += commit.Body->size() + kParagraphEnd.size();
   if (commit.BreakingChange) {
-    size +=
-        kBreaking.size() + commit.BreakingChange->size() + kParagraphEnd.size();
+    size += kBreakingPrefix.size() + commit.BreakingChange->size() +
+            kParagraphEnd.size();
   }
-  if (commit.Closes) size += kCloses.size() + commit.Closes->size();
+  if (commit.Closes) size += kClosesPrefix.size() + commit.Closes->size();
 
   std::string message;
   message.reserve(size);
-  message.append(commit.Type)
-      .append("(")
-      .append(commit.Scope)
-      .append("): ")
-      .append(commit.Subject)
-      .append(kParagraphEnd);
+  AppendHeader(commit.Type, commit.Scope, commit.Breaking, commit.Subject,
+               &message);
+  message.append(kParagraphEnd);
   if (commit.Body) message.append(*commit.Body).append(kParagraphEnd);
   if (commit.BreakingChange) {
-    message.append(kBreaking)
+    message.append(kBreakingPrefix)
         .append(*commit.BreakingChange)
         .append(kParagraphEnd);
   }
-  if (commit.Closes) message.append(kCloses).append(*commit.Closes);
+  if (commit.Closes) message.append(kClosesPrefix).append(*commit.Closes);
   return message;
 }
 

@@ -8,7 +8,8 @@
 
 namespace gitmsg {
 
-// Returns "type(scope): subject\n\n", then "body\n\n" when there is a body,
+// Returns "type(scope): subject\n\n" ("type(scope)!: subject\n\n" when
+// marked Breaking), then "body\n\n" when there is a body,
 // "BREAKING CHANGE: text\n\n" when there is one, and "Closes fix text" (no
 // line end) when issues are closed. Answers are copied byte for byte.
 std::string GenerateCommit(const Commit& commit);

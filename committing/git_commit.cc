@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "committing/bounded_output.h"
-#include "committing/kept_message.h"
+#include "committing/git_query.h"
 #include "common/trim.h"
 #include "system/process.h"
 #include "system/signals.h"
@@ -16,19 +16,47 @@ namespace gitmsg {
 
 namespace {
 
-// git's environment: this program's, and, at a terminal, GPG_TTY naming it
-// when it is not set, so that gpg can ask for a key's passphrase there.
-ProcessOptions GitOptions() {
-  ProcessOptions options;
-  if (getenv("GPG_TTY") == nullptr && isatty(STDIN_FILENO) == 1) {
-    if (const char* tty = ttyname(STDIN_FILENO)) {
-      options.extra_environment.push_back(std::string("GPG_TTY=") + tty);
+// How long the query after a failed run may take before it is given up.
+constexpr int kQueryTimeoutMs = 2000;
+constexpr size_t kMaxQueryBytes = 64 * 1024;
+
+// Whether git made a commit after all, and whether the message is to be
+// kept, from what the repository says after the run.
+void AfterRefusal(const GitCommitRequest& request, GitCommitResult* result) {
+  std::optional<GitQuery::Answer> query =
+      RunGitQueryAnswer(RepositoryQueryArgs(), kMaxQueryBytes, kQueryTimeoutMs);
+  RepositoryAnswer after;
+  if (query) after = ReadRepositoryAnswer(query->exit_status, query->output);
+  if (after.kind == RepositoryAnswer::kNoRepository) return;  // never reached
+  if (after.kind == RepositoryAnswer::kRepository) {
+    const Repository& now = after.repository;
+    if (request.head_before && now.head && *now.head != *request.head_before &&
+        SameDirectory(request.head_git_dir, now.git_dir)) {
+      result->made_commit = true;
+      return;
     }
+    result->repository = now;
   }
-  return options;
+  result->keep = true;
 }
 
 }  // namespace
+
+std::vector<std::string> GitEnvironment() {
+  std::vector<std::string> environment;
+  std::string parameters = "GIT_CONFIG_PARAMETERS=";
+  const char* given = getenv("GIT_CONFIG_PARAMETERS");
+  if (given != nullptr && *given != '\0') {
+    parameters.append(given).append(" ");
+  }
+  environment.push_back(parameters + "'i18n.commitencoding'='UTF-8'");
+  if (getenv("GPG_TTY") == nullptr && isatty(STDIN_FILENO) == 1) {
+    if (const char* tty = ttyname(STDIN_FILENO)) {
+      environment.push_back(std::string("GPG_TTY=") + tty);
+    }
+  }
+  return environment;
+}
 
 std::vector<std::string> GitCommitArgs(const GitCommitRequest& request,
                                        const std::string& message_path) {
@@ -72,8 +100,10 @@ Status GitCommit(std::string_view message, const GitCommitRequest& request,
     // program waits for git to end of them, then cleans up and reports.
     IgnoredSignals interrupts({SIGINT, SIGQUIT});
     Process git;
-    status = StartProcess("git", GitCommitArgs(request, file.path()), &git,
-                          GitOptions());
+    ProcessOptions options;
+    options.extra_environment = GitEnvironment();
+    status =
+        StartProcess("git", GitCommitArgs(request, file.path()), &git, options);
     if (status.ok()) {
       git_ran = true;
       status = git.Finish(sink, &result->exit_status);
@@ -92,9 +122,9 @@ Status GitCommit(std::string_view message, const GitCommitRequest& request,
     out << '\n';
     out.flush();
   }
-  bool committed = status.ok() && result->exit_status == 0;
-  if (git_ran && !committed && (status.ok() || result->signal != 0)) {
-    result->kept_at = KeepMessage(message, result->signal != 0);
+  result->made_commit = status.ok() && result->exit_status == 0;
+  if (git_ran && !result->made_commit && (status.ok() || result->signal != 0)) {
+    AfterRefusal(request, result);
   }
   return status;
 }

@@ -2,11 +2,13 @@
 #ifndef GIT_MSG_COMMITTING_GIT_COMMIT_H_
 #define GIT_MSG_COMMITTING_GIT_COMMIT_H_
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "committing/repository.h"
 #include "common/status.h"
 
 namespace gitmsg {
@@ -18,6 +20,10 @@ struct GitCommitRequest {
   // Print git's output while git runs (at a terminal), rather than once it
   // has ended.
   bool show_as_it_arrives = false;
+  // The commit HEAD named before git runs ("" before the first commit), and
+  // the git directory it was read in; nullopt when it is not known.
+  std::optional<std::string> head_before;
+  std::string head_git_dir;
 };
 
 // Returns git's arguments: "commit", then "--amend" and "-S" when asked for,
@@ -29,10 +35,22 @@ std::vector<std::string> GitCommitArgs(const GitCommitRequest& request,
 struct GitCommitResult {
   int exit_status = -1;  // git's exit status, when it ran to its end
   int signal = 0;        // the signal that ended git, or 0
-  // Where the message was kept when git reached the repository and made no
-  // commit (see kept_message.h); empty when it was not kept.
-  std::string kept_at;
+  // git made a commit: it exited with status 0, or HEAD moved while it ran
+  // (a hook or Ctrl-C may end git after it committed).
+  bool made_commit = false;
+  // git ran, may have reached a repository, and made no commit: the message
+  // is to be kept (kept_message.h), in `repository` when it is known.
+  bool keep = false;
+  std::optional<Repository> repository;
 };
+
+// The environment entries git runs with besides this program's own: the
+// caller's GIT_CONFIG_PARAMETERS with 'i18n.commitencoding'='UTF-8' added
+// last (the message is UTF-8, whatever the repository's configuration
+// says; the last entry wins over a caller's `git -c`), and, at a terminal,
+// GPG_TTY naming it when it is not set, so that gpg can ask for a key's
+// passphrase there.
+std::vector<std::string> GitEnvironment();
 
 // Writes `message` to a new private file in AbsoluteTempDirectory(), runs
 // `git commit [--amend] [-S] -F <file>` and prints git's output (stdout and
@@ -48,9 +66,11 @@ struct GitCommitResult {
 // in result->exit_status. Returns an error when the file could not be made
 // or written, or git could not be run or was ended by a signal (then in
 // result->signal); git's output is then not printed, unless it was being
-// shown as it arrived. When git ran and made no commit (a non-zero status,
-// or ended by a signal), the message is kept (KeepMessage) and
-// result->kept_at says where.
+// shown as it arrived. After a run that made no commit as far as its status
+// tells (a non-zero status, or ended by a signal), one read-only query asks
+// git where the repository is and what HEAD names now: no repository, and
+// nothing is to be kept; HEAD moved from `head_before` in the same git
+// directory, and git made the commit; otherwise result->keep.
 Status GitCommit(std::string_view message, const GitCommitRequest& request,
                  std::ostream& out, GitCommitResult* result);
 

@@ -25,19 +25,17 @@ class GitQuery {
   // ended by a signal or ran out of time (then it is killed and reaped).
   std::optional<std::string> Collect(size_t max_bytes, int timeout_ms = -1);
 
+  // As Collect, but also when git exited with another status: its exit
+  // status and output (standard output and error as they came).
+  struct Answer {
+    int exit_status;
+    std::string output;
+  };
+  std::optional<Answer> CollectAnswer(size_t max_bytes, int timeout_ms = -1);
+
  private:
   Process git_;
 };
-
-// The arguments of `git rev-parse` that ask where the repository keeps the
-// files `names` (relative to its git directory; GIT_DIR, worktrees and
-// GIT_INDEX_FILE count), one --git-path each.
-std::vector<std::string> GitPathArgs(const std::vector<std::string>& names);
-
-// Reads the answer to GitPathArgs: nullopt unless it is exactly `count`
-// non-empty lines, each ended by a line feed.
-std::optional<std::vector<std::string>> ReadGitPaths(std::string_view answer,
-                                                     size_t count);
 
 // The arguments of `git log` that print HEAD's message as git keeps it, in
 // UTF-8 whatever the repository's log encoding.
@@ -46,6 +44,11 @@ std::vector<std::string> HeadMessageArgs();
 // Start and Collect in one.
 std::optional<std::string> RunGitQuery(const std::vector<std::string>& args,
                                        size_t max_bytes, int timeout_ms = -1);
+
+// Start and CollectAnswer in one.
+std::optional<GitQuery::Answer> RunGitQueryAnswer(
+    const std::vector<std::string>& args, size_t max_bytes,
+    int timeout_ms = -1);
 
 }  // namespace gitmsg
 

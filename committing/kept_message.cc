@@ -1,72 +1,63 @@
 #include "committing/kept_message.h"
 
-#include <optional>
-#include <vector>
-
-#include "committing/git_query.h"
-#include "committing/read_message.h"
 #include "common/quote.h"
+#include "common/unicode.h"
 #include "system/lock_file.h"
 #include "system/temp_file.h"
 
 namespace gitmsg {
 namespace {
 
-// How long each follow-up query may take before it is given up.
-constexpr int kQueryTimeoutMs = 2000;
+constexpr char kMessageStart[] = "----- git-msg: the message -----";
+constexpr char kMessageEnd[] = "----- git-msg: end of the message -----";
 
-// True iff HEAD's message is `message`, as git stores it.
-bool HeadHasMessage(std::string_view message) {
-  std::optional<std::string> head =
-      RunGitQuery(HeadMessageArgs(), message.size() + 4096, kQueryTimeoutMs);
-  return head && SameMessage(*head, message);
-}
-
-std::string KeepInRepository(std::string_view message,
-                             const std::string& lock_path,
-                             const std::string& editmsg_path, bool* busy) {
+// COMMIT_EDITMSG under git's index lock. *shown is set on success.
+Status KeepInRepository(std::string_view message, const Repository& repository,
+                        std::string* shown) {
   LockFile lock;
   bool taken = false;
-  if (!lock.Acquire(lock_path, &taken).ok()) return "";
-  if (!taken) {
-    *busy = true;
-    return "";
-  }
+  Status status = lock.Acquire(repository.index + ".lock", &taken);
+  if (!status.ok()) return status;
+  if (!taken) return Status::Error("the repository is busy");
   // A new file renamed over the old one: COMMIT_EDITMSG is never half
   // written.
-  size_t slash = editmsg_path.rfind('/');
+  const std::string& target = repository.edit_message;
+  size_t slash = target.rfind('/');
   std::string dir =
-      slash == std::string::npos ? "." : editmsg_path.substr(0, slash + 1);
+      slash == std::string::npos ? "." : target.substr(0, slash + 1);
   TempFile file;
-  if (!file.Create(dir, 0666).ok() || !file.WriteAll(message).ok() ||
-      !file.RenameTo(editmsg_path).ok()) {
-    return "";
-  }
-  return AbsolutePath(editmsg_path);
+  status = file.Create(dir, 0666);
+  if (status.ok()) status = file.WriteAll(message);
+  if (status.ok()) status = file.RenameTo(target);
+  if (status.ok()) *shown = AbsolutePath(target);
+  return status;
 }
 
-std::string KeepInTempDirectory(std::string_view message) {
+Status KeepInTempDirectory(std::string_view message, std::string* shown) {
   TempFile file;
-  if (!file.Create(AbsoluteTempDirectory(), 0600, kKeptFilePrefix).ok() ||
-      !file.WriteAll(message).ok()) {
-    return "";
+  Status status = file.Create(AbsoluteTempDirectory(), 0600, kKeptFilePrefix);
+  if (status.ok()) status = file.WriteAll(message);
+  if (!status.ok()) return status;
+  if (!ShowablePath(file.path())) {
+    return Status::Error("the temporary directory's path cannot be shown");
   }
-  std::string path = file.path();
+  *shown = file.path();
   file.Keep();
-  return path;
+  return status;
 }
 
-// `path` as a shell word.
+// True iff `c` may stand in a shell word unquoted, in sh, bash and zsh.
+bool PlainInShell(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+         (c >= '0' && c <= '9') || c == '/' || c == '.' || c == '_' ||
+         c == '-' || c == '+' || c == ',' || c == ':' || c == '@';
+}
+
+// `path` as a shell word: as it is when every byte is plain, else in single
+// quotes, a quote written '\''.
 std::string ShellWord(const std::string& path) {
   bool plain = !path.empty();
-  for (unsigned char c : path) {
-    if (c < 0x20 || c == 0x7F) return Quote(path);  // never raw on screen
-    bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                (c >= '0' && c <= '9') || c == '/' || c == '.' || c == '_' ||
-                c == '-' || c == '+' || c == ',' || c == ':' || c == '@' ||
-                c >= 0x80;
-    plain = plain && safe;
-  }
+  for (char c : path) plain = plain && PlainInShell(c);
   if (plain) return path;
   std::string word = "'";
   for (char c : path) {
@@ -81,24 +72,48 @@ std::string ShellWord(const std::string& path) {
 
 }  // namespace
 
-std::string KeepMessage(std::string_view message, bool git_signalled) {
-  std::optional<std::string> answer = RunGitQuery(
-      GitPathArgs({"index", "COMMIT_EDITMSG"}), 64 * 1024, kQueryTimeoutMs);
-  if (!answer) return "";  // no repository: git never reached one
-  std::optional<std::vector<std::string>> paths = ReadGitPaths(*answer, 2);
-  if (!paths) return "";
-  if (git_signalled && HeadHasMessage(message)) return "";
-  bool busy = false;
-  std::string kept =
-      KeepInRepository(message, (*paths)[0] + ".lock", (*paths)[1], &busy);
-  if (busy) kept = KeepInTempDirectory(message);
-  return kept;
+bool ShowablePath(std::string_view path) {
+  return IsShowable(path);  // controls (line feed, tab) are invisible too
+}
+
+Status KeepMessage(std::string_view message, const Repository* repository,
+                   std::string* shown) {
+  if (repository != nullptr) {
+    std::string kept;
+    Status status = KeepInRepository(message, *repository, &kept);
+    if (status.ok() && ShowablePath(kept)) {
+      *shown = std::move(kept);
+      return status;
+    }
+    // Kept there for the next run, maybe, but the path cannot be shown; or
+    // not kept there: a private file the person can be pointed to.
+  }
+  return KeepInTempDirectory(message, shown);
 }
 
 std::string KeptMessageLine(const std::string& path) {
   std::string word = ShellWord(path);
   return "git-msg: the message is kept in " + word +
          "; to commit it: git commit -F " + word;
+}
+
+void ShowMessageInstead(std::string_view message, std::ostream& err) {
+  err << "git-msg: no file could keep the message; it follows, between two "
+         "marker lines\n"
+      << kMessageStart << '\n';
+  // Line by line: a line that could act on the terminal is quoted.
+  while (!message.empty()) {
+    size_t end = message.find('\n');
+    std::string_view line = message.substr(0, end);
+    if (IsShowable(line, /*line_breaks=*/true)) {
+      err << line << '\n';
+    } else {
+      err << Quote(line) << '\n';
+    }
+    if (end == std::string_view::npos) break;
+    message.remove_prefix(end + 1);
+  }
+  err << kMessageEnd << '\n';
 }
 
 }  // namespace gitmsg

@@ -7,10 +7,6 @@
 namespace gitmsg {
 namespace {
 
-bool IsType(std::string_view word) {
-  return word == "feat" || word == "fix" || word == "docs";
-}
-
 // What git gives back: the message with one or two line feeds added.
 TEST(ReadMessageTest, GivesBackEveryMessageThisProgramMakes) {
   using Text = std::optional<std::string>;
@@ -36,14 +32,14 @@ TEST(ReadMessageTest, GivesBackEveryMessageThisProgramMakes) {
     std::string message = GenerateCommit(commit);
     for (const std::string& given :
          {message, message + "\n", message + "\n\n"}) {
-      MessageAnswers answers = ReadMessage(given, IsType);
+      MessageAnswers answers = ReadMessage(given);
       EXPECT_EQ(answers.type, "fix") << message;
       EXPECT_EQ(answers.scope, commit.Scope) << message;
       EXPECT_EQ(answers.subject, commit.Subject) << message;
       EXPECT_EQ(answers.body, c.body.value_or("")) << message;
       EXPECT_EQ(answers.breaking_change, c.breaking.value_or("")) << message;
       EXPECT_EQ(answers.closes, c.closes.value_or("")) << message;
-      EXPECT_TRUE(IsOurLayout(given, IsType)) << message;
+      EXPECT_TRUE(IsOurLayout(given)) << message;
     }
   }
 }
@@ -54,12 +50,29 @@ TEST(ReadMessageTest, OtherHeaders) {
     MessageAnswers expected;
   } const kCases[] = {
       {"feat: no scope\n\nbody", {"feat", "", "no scope", "body", "", ""}},
-      {"feat(api)!: breaks\n", {"feat", "api", "breaks", "", "", ""}},
-      {"feat!: breaks", {"feat", "", "breaks", "", "", ""}},
+      {"feat(api)!: breaks\n", {"feat!", "api", "breaks", "", "", ""}},
+      {"feat!: breaks", {"feat!", "", "breaks", "", "", ""}},
+      {"feat( api ): spaced", {"feat", "api", "spaced", "", "", ""}},
+      {"feat(a)!b)!: marks", {"feat!", "a)!b", "marks", "", "", ""}},
+      {"feat(a): b): two closers",
+       {"feat", "a", "b): two closers", "", "", ""}},
+      {"fix(x):  many  \n\n\n\nbody\n\n\n",
+       {"fix", "x", "many", "body", "", ""}},
+      // Where the layout itself is ambiguous, the first break wins and the
+      // last "Closes fix " paragraph is the issues.
+      {"fix(x): s\n\nBREAKING CHANGE: a\n\nBREAKING CHANGE: b",
+       {"fix", "x", "s", "", "a\n\nBREAKING CHANGE: b", ""}},
+      {"fix(x): s\n\nCloses fix #1 is what the body says",
+       {"fix", "x", "s", "", "", "#1 is what the body says"}},
       {"feat(a)b): scope with a bracket",
        {"feat", "a)b", "scope with a bracket", "", "", ""}},
       // Not a catalogue type, or not the form: the first line is the subject.
       {"chores(x): y\n\nmore", {"", "", "chores(x): y", "more", "", ""}},
+      {"wip(core): x", {"", "", "wip(core): x", "", "", ""}},
+      {"Feat(x): y", {"", "", "Feat(x): y", "", "", ""}},
+      {"feat(x)!!: y", {"", "", "feat(x)!!: y", "", "", ""}},
+      {"feat( ): blank scope", {"", "", "feat( ): blank scope", "", "", ""}},
+      {"feat(x):    ", {"", "", "feat(x):", "", "", ""}},
       {"Fix the parser\nsecond line\n\nBREAKING CHANGE: stays body",
        {"", "", "Fix the parser", "second line\n\nBREAKING CHANGE: stays body",
         "", ""}},
@@ -69,7 +82,7 @@ TEST(ReadMessageTest, OtherHeaders) {
       {"", {"", "", "", "", "", ""}},
   };
   for (const auto& c : kCases) {
-    MessageAnswers a = ReadMessage(c.message, IsType);
+    MessageAnswers a = ReadMessage(c.message);
     const MessageAnswers& e = c.expected;
     EXPECT_EQ(a.type, e.type) << c.message;
     EXPECT_EQ(a.scope, e.scope) << c.message;
@@ -87,6 +100,7 @@ TEST(ReadMessageTest, OurLayoutOnly) {
   } const kCases[] = {
       {"fix(ui): x\n\nCloses fix #1\n", true},
       {"fix(ui)!: x", true},
+      {"docs(a)b): x", true},
       {"fix: x", false},      // no scope
       {"wip(ui): x", false},  // not a catalogue type
       {"Fix things", false},
@@ -98,7 +112,7 @@ TEST(ReadMessageTest, OurLayoutOnly) {
       {"fix(ui): x\n\nnot # a comment", true},
   };
   for (const auto& c : kCases) {
-    EXPECT_EQ(IsOurLayout(c.message, IsType), c.ours) << c.message;
+    EXPECT_EQ(IsOurLayout(c.message), c.ours) << c.message;
   }
 }
 

@@ -14,6 +14,8 @@ namespace gitmsg {
 struct Commit {
   std::string_view Type;  // the type's name: a word of fixed text
   std::string Scope;
+  // The header marks the change as breaking: "type(scope)!: subject".
+  bool Breaking = false;
   std::string Subject;
   std::optional<std::string> Body;
   std::optional<std::string> BreakingChange;

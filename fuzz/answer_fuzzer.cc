@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "common/trim.h"
-#include "questionnaire/commit_types.h"
+#include "questionnaire/type_choice.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "committing/generate_commit.h"
-#include "questionnaire/commit_types.h"
+#include "common/commit_types.h"
 
 namespace {
 

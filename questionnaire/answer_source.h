@@ -46,10 +46,28 @@ class AnswerSource {
                           const Suggestions& suggestions, std::ostream& out,
                           std::string* line) = 0;
 
+  // True iff answers are typed at an editor that shows them as they are
+  // typed, rather than read as they come (piped input).
+  virtual bool edits() const { return false; }
+
   // Returns true iff the person ended input (Ctrl-D on an empty line at a
   // terminal): no later question is asked. Piped input never says so; its
   // end is met by each read in turn.
   virtual bool ended() const { return false; }
+
+  // The signal that stopped the questions at an editor (Ctrl-C, Ctrl-\,
+  // a hang-up or SIGTERM while it waited for a key), or 0. Input then
+  // counts as ended, and unfinished() is the line being typed (untrimmed).
+  virtual int interrupted() const { return 0; }
+  virtual const std::string& unfinished() const {
+    static const std::string kNone;
+    return kNone;
+  }
+  // Ends the program as that signal would have, once what was typed is
+  // kept: gives the terminal back first. Returns only for Ctrl-\ (the
+  // caller exits with status 131) or when the signal does not end the
+  // program.
+  virtual void EndInterrupted() {}
 
   // Gives an editor a way to open an answer in an editor of the person's
   // choosing (Ctrl-X Ctrl-E): `edit` takes the text typed so far and returns

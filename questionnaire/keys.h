@@ -34,6 +34,7 @@ enum class KeyCode {
   kComplete,      // Tab
   kExternalEdit,  // Ctrl-X Ctrl-E
   kInterrupt,     // Ctrl-C
+  kQuit,          // Ctrl-backslash
   kSuspend,       // Ctrl-Z
 };
 
@@ -52,7 +53,7 @@ struct KeyBinding {
   KeyCode code;
 };
 
-// One key to a line. Ctrl-C and Ctrl-Z are keys: the editor reads them
+// One key to a line. Ctrl-C, Ctrl-\ and Ctrl-Z are keys: the editor reads them
 // itself (the terminal's signal characters are off while it edits).
 // clang-format off
 inline constexpr KeyBinding kBindings[] = {
@@ -74,6 +75,7 @@ inline constexpr KeyBinding kBindings[] = {
     {"\x17",      KeyCode::kRubout},       // Ctrl-W
     {"\x18\x05",  KeyCode::kExternalEdit}, // Ctrl-X Ctrl-E
     {"\x1a",      KeyCode::kSuspend},      // Ctrl-Z
+    {"\x1c",      KeyCode::kQuit},         // Ctrl-backslash
     {"\x7f",      KeyCode::kBackspace},
     {"\033b",     KeyCode::kWordLeft},     // Alt-B
     {"\033f",     KeyCode::kWordRight},    // Alt-F

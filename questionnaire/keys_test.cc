@@ -57,9 +57,10 @@ TEST(KeyDecoderTest, BytesBecomeKeys) {
       {"Alt-B", "\033b", Code(KeyCode::kWordLeft)},
       {"ESC ESC then an arrow", "\033\033[C", Code(KeyCode::kRight)},
       {"a lone ESC inserts nothing", "\033", ""},
-      {"unbound control characters are dropped", "\x07\x1f\x1cz", "z"},
-      {"Ctrl-C and Ctrl-Z are keys", "\x03\x1a",
-       Code(KeyCode::kInterrupt) + Code(KeyCode::kSuspend)},
+      {"unbound control characters are dropped", "\x07\x1f\x1dz", "z"},
+      {"Ctrl-C, Ctrl-\\ and Ctrl-Z are keys", "\x03\x1c\x1a",
+       Code(KeyCode::kInterrupt) + Code(KeyCode::kQuit) +
+           Code(KeyCode::kSuspend)},
       {"Ctrl-X Ctrl-E", "\x18\x05", Code(KeyCode::kExternalEdit)},
       {"Ctrl-X and the key after it are dropped",
        "\x18"

@@ -77,7 +77,22 @@ class LineEditor : public AnswerSource {
     terminal_.GiveBack();
   }
 
+  bool edits() const override { return true; }
   bool ended() const override { return ended_; }
+  int interrupted() const override { return interrupted_; }
+  const std::string& unfinished() const override { return unfinished_; }
+
+  void EndInterrupted() override {
+    Finished();
+    if (interrupted_ == SIGQUIT) return;  // the caller exits with 131
+    // Ctrl-C: the whole process group, as the terminal would have sent it
+    // (git under `git msg` too). A hang-up or SIGTERM came from outside.
+    if (by_key_) {
+      kill(0, interrupted_);
+    } else {
+      EndBySignal(interrupted_);
+    }
+  }
 
   void UseExternalEditor(ExternalEdit edit) override {
     edit_ = std::move(edit);
@@ -105,6 +120,7 @@ class LineEditor : public AnswerSource {
     later_ = suggestions.later;
     walked_ = -1;
     Terminal::NoticingResizes resizes;
+    Terminal::NoticingEndings endings;
     terminal_.Paste(true);
     TakeSize();
     DrawAnew();
@@ -219,7 +235,10 @@ class LineEditor : public AnswerSource {
         Complete();
         return;
       case KeyCode::kInterrupt:
-        Stop(SIGINT);
+        Interrupt(SIGINT, /*by_key=*/true);
+        return;
+      case KeyCode::kQuit:
+        Interrupt(SIGQUIT, /*by_key=*/true);
         return;
       case KeyCode::kSuspend:
         Stop(SIGTSTP);
@@ -277,7 +296,20 @@ class LineEditor : public AnswerSource {
     terminal_.SetWayOut(WayOut(shown_));
   }
 
-  // Stops the program by `sig` (Ctrl-C, Ctrl-Z) as the terminal would have:
+  // Ctrl-C, Ctrl-\, a hang-up or SIGTERM: the questions stop, with the
+  // line being typed handed back (unfinished()), and the program ends by
+  // the signal once the caller has kept what it wants (EndInterrupted). A
+  // signal the caller of this program ignored does nothing.
+  void Interrupt(int sig, bool by_key) {
+    if (IgnoredByCaller(sig)) return;
+    unfinished_ = answer_.Utf8();
+    interrupted_ = sig;
+    by_key_ = by_key;
+    ended_ = true;
+    Leave();
+  }
+
+  // Stops the program by `sig` (Ctrl-Z) as the terminal would have:
   // the whole process group, once the answer is left and the terminal given
   // back. Comes back, drawn anew, when continued or when the signal is
   // ignored.
@@ -459,6 +491,7 @@ class LineEditor : public AnswerSource {
     auto deadline = std::chrono::steady_clock::now() +
                     std::chrono::milliseconds(std::max(timeout_ms, 0));
     for (;;) {
+      if (ended_) return std::nullopt;  // interrupted
       if (!pending_.empty()) {
         Key key = std::move(pending_.front());
         pending_.pop_front();
@@ -503,6 +536,8 @@ class LineEditor : public AnswerSource {
         if (terminal_.WaitForForeground()) continue;
       }
       input_gone_ = true;
+      // A hang-up: its signal may come with the end of input.
+      if (int sig = Terminal::TakeEnding()) Interrupt(sig, false);
       return std::nullopt;  // end of input, or the terminal went away
     }
   }
@@ -510,6 +545,10 @@ class LineEditor : public AnswerSource {
   // A resize or a continue since the last look: the prompt and the answer
   // are drawn anew. Returns true iff one was seen to.
   bool SeeToSignals() {
+    if (int sig = Terminal::TakeEnding()) {
+      Interrupt(sig, /*by_key=*/false);
+      return true;
+    }
     if (Terminal::TakeContinued()) {
       // Back from a stop that came from outside (the terminal was given
       // back meanwhile): the editing modes again, and everything drawn anew
@@ -613,6 +652,9 @@ class LineEditor : public AnswerSource {
   std::string unread_;       // bytes read, not yet decoded
   std::deque<Key> pending_;  // keys read, not yet acted on
   bool ended_ = false;       // input ended: every later answer is absent
+  int interrupted_ = 0;      // the signal that stopped the questions, or 0
+  bool by_key_ = false;      // ... typed as a key (Ctrl-C, Ctrl-\)
+  std::string unfinished_;   // the line being typed then
   bool input_gone_ = false;  // the terminal read end of input
   std::function<void()> when_waiting_;
   ExternalEdit edit_;

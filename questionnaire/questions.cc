@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "common/trim.h"
-#include "questionnaire/commit_types.h"
 
 namespace gitmsg {
 namespace {
@@ -64,7 +63,7 @@ Suggestions MultiLine(const Fill& fill) {
 void NewLine(std::ostream& out) { out << '\n'; }
 
 const CommitType* InputType(AnswerSource& in, std::ostream& out,
-                            const Fill& fill) {
+                            const Fill& fill, bool* breaking) {
   Suggestions names;
   names.fill = fill;
   for (const CommitType& type : CommitTypes) {
@@ -79,7 +78,12 @@ const CommitType* InputType(AnswerSource& in, std::ostream& out,
           << '\n';
     }
     if (!Ask(kTypePrompt, in, out, &answer, names)) return nullptr;
-    if (const CommitType* type = ChooseType(answer)) return type;
+    TypeChoice choice =
+        ChooseMarkedType(answer, breaking != nullptr && in.edits());
+    if (choice.type != nullptr) {
+      if (breaking != nullptr) *breaking = choice.breaking;
+      return choice.type;
+    }
   }
 }
 

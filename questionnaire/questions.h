@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "questionnaire/answer_source.h"
-#include "questionnaire/commit_types.h"
+#include "questionnaire/type_choice.h"
 
 namespace gitmsg {
 
@@ -22,9 +22,11 @@ void NewLine(std::ostream& out);
 // (answer_source.h); a source without editing ignores it.
 
 // Lists the catalogue and asks for a type until an answer names one. Returns
-// nullptr iff input ended before that.
+// nullptr iff input ended before that. With `breaking`, a source that edits
+// (in.edits()) also takes a type marked "!" (ChooseMarkedType), and
+// *breaking says whether it was.
 const CommitType* InputType(AnswerSource& in, std::ostream& out,
-                            const Fill& fill = {});
+                            const Fill& fill = {}, bool* breaking = nullptr);
 
 // Required answers: asked again while empty. Return nullopt iff input ended
 // before a non-empty answer came; otherwise a non-empty text. `scopes` gives

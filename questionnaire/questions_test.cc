@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "questionnaire/commit_types.h"
+#include "common/commit_types.h"
 #include "questionnaire/input_reader.h"
 #include "tests/screen_text.h"
 

@@ -17,12 +17,13 @@ namespace {
 constexpr char kPasteOn[] = "\033[?2004h";
 constexpr char kPasteOff[] = "\033[?2004l";
 // The signals that interrupt a wait for input.
-constexpr int kInterest[] = {SIGWINCH, SIGCONT, SIGTSTP};
+constexpr int kInterest[] = {SIGWINCH, SIGCONT, SIGTSTP, SIGHUP, SIGTERM};
 
 // The terminal being held, for the stop handler; set only while held.
 const Terminal::State* volatile g_held = nullptr;
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_continued = 0;
+volatile sig_atomic_t g_ending = 0;
 
 bool OwnsTerminal(int fd) {
   pid_t group = tcgetpgrp(fd);
@@ -55,6 +56,7 @@ extern "C" void OnStop(int sig) {
 
 extern "C" void OnContinue(int) { g_continued = 1; }
 extern "C" void OnResize(int) { g_resized = 1; }
+extern "C" void OnEnding(int sig) { g_ending = sig; }
 
 }  // namespace
 
@@ -158,7 +160,16 @@ bool Terminal::TakeContinued() {
   return true;
 }
 
+int Terminal::TakeEnding() {
+  int sig = g_ending;
+  g_ending = 0;
+  return sig;
+}
+
 Terminal::NoticingResizes::NoticingResizes() : resize_(SIGWINCH, OnResize, 0) {}
+
+Terminal::NoticingEndings::NoticingEndings()
+    : hang_up_(SIGHUP, OnEnding, 0), terminate_(SIGTERM, OnEnding, 0) {}
 
 void Terminal::SignalsOfInterest(sigset_t* set) {
   sigemptyset(set);

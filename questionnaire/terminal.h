@@ -70,9 +70,11 @@ class Terminal {
   // terminal any more).
   bool WaitForForeground() const;
 
-  // Signals noted since last asked: a resize, a continue after a stop.
+  // Signals noted since last asked: a resize, a continue after a stop, a
+  // hang-up or SIGTERM (the signal, or 0).
   static bool TakeResized();
   static bool TakeContinued();
+  static int TakeEnding();
 
   // Scopes the resize handler: resizes are noted only while one lives.
   class NoticingResizes {
@@ -85,7 +87,23 @@ class Terminal {
     SignalHandled resize_;
   };
 
-  // The signals that interrupt a wait for input (a resize, a continue):
+  // Scopes the handlers of a hang-up and SIGTERM: while one lives, they end
+  // no wait for a key but are noted (TakeEnding), so that the editor can
+  // hand back what was typed before the program ends by them. Signals the
+  // caller ignored stay ignored.
+  class NoticingEndings {
+   public:
+    NoticingEndings();
+    NoticingEndings(const NoticingEndings&) = delete;
+    NoticingEndings& operator=(const NoticingEndings&) = delete;
+
+   private:
+    SignalHandled hang_up_;
+    SignalHandled terminate_;
+  };
+
+  // The signals that interrupt a wait for input (a resize, a continue, a
+  // hang-up, SIGTERM):
   // blocked while the flags are looked at, so that none is missed between
   // the look and the wait (see WaitForInput).
   static void SignalsOfInterest(sigset_t* set);

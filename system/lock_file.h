@@ -1,36 +1,34 @@
 // A lock taken the way git takes its own: a file created at a known path,
 // never opened when it exists, and removed when released, when its owner
-// goes, and before a signal ends the program.
+// goes, and before a signal ends the program. It is a temporary file with a
+// fixed name (temp_file.h), as git's lock files are.
 #ifndef GIT_MSG_SYSTEM_LOCK_FILE_H_
 #define GIT_MSG_SYSTEM_LOCK_FILE_H_
 
 #include <string>
 
 #include "common/status.h"
-#include "system/fd.h"
-#include "system/signals.h"
+#include "system/temp_file.h"
 
 namespace gitmsg {
 
 class LockFile {
  public:
-  LockFile() = default;
-  ~LockFile() { Release(); }
-  LockFile(const LockFile&) = delete;
-  LockFile& operator=(const LockFile&) = delete;
-
-  // Creates `path` (O_CREAT | O_EXCL, mode 0666 less the umask). When it
-  // exists already, someone else holds the lock: returns ok with *taken
-  // false. The error reads "open <path>: <reason>".
-  Status Acquire(const std::string& path, bool* taken);
+  // Creates `path` (mode 0666 less the umask). When it exists already,
+  // someone else holds the lock: returns ok with *taken false. The error
+  // reads "open <path>: <reason>".
+  Status Acquire(const std::string& path, bool* taken) {
+    bool existed = false;
+    Status status = file_.CreateAt(path, 0666, &existed);
+    *taken = status.ok() && !existed;
+    return status;
+  }
 
   // Removes the file, if this object holds it.
-  void Release();
+  void Release() { file_.Remove(); }
 
  private:
-  Fd fd_;  // none when the lock is not held
-  std::string path_;
-  SignalCleanup removal_;  // registered while the lock is held
+  TempFile file_;
 };
 
 }  // namespace gitmsg

@@ -58,12 +58,43 @@ std::string AbsolutePath(const std::string& path) {
 
 std::string AbsoluteTempDirectory() { return AbsolutePath(TempDirectory()); }
 
-TempFile::~TempFile() {
+TempFile::~TempFile() { Remove(); }
+
+void TempFile::Remove() {
   if (!fd_.valid()) return;
   SignalsBlocked block;
   fd_.Close();
   unlink(path_.c_str());
   removal_.Unregister();
+  path_.clear();
+}
+
+// Opens `path` exclusively; the file is removed before a signal ends the
+// program from the moment it exists. Returns the errno, or 0.
+int TempFile::Open(std::string path, int mode) {
+  SignalsBlocked block;
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
+                static_cast<mode_t>(mode));
+  if (fd < 0) return errno;
+  fd_ = Fd(fd);
+  path_ = std::move(path);
+  removal_.Register(RemoveFile, path_.c_str());
+  return 0;
+}
+
+Status TempFile::CreateAt(const std::string& path, int mode, bool* existed) {
+  GIT_MSG_CHECK(!fd_.valid(), "TempFile::CreateAt called twice");
+  *existed = false;
+  for (;;) {
+    int err = Open(path, mode);
+    if (err == 0) return Status::OK();
+    if (err == EINTR) continue;
+    if (err == EEXIST) {
+      *existed = true;
+      return Status::OK();
+    }
+    return PathError("open", path, err);
+  }
 }
 
 Status TempFile::Create(std::string_view dir, int mode,
@@ -74,16 +105,8 @@ Status TempFile::Create(std::string_view dir, int mode,
   prefix += name_prefix;
   for (int tries = 0;; ++tries) {
     std::string path = prefix + std::to_string(RandomNumber());
-    SignalsBlocked block;
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
-                  static_cast<mode_t>(mode));
-    if (fd >= 0) {
-      fd_ = Fd(fd);
-      path_ = std::move(path);
-      removal_.Register(RemoveFile, path_.c_str());
-      return Status::OK();
-    }
-    int err = errno;
+    int err = Open(path, mode);
+    if (err == 0) return Status::OK();
     if ((err != EEXIST && err != EINTR) || tries + 1 >= kMaxCreateTries) {
       return PathError("open", path, err);
     }

@@ -46,6 +46,15 @@ class TempFile {
   Status Create(std::string_view dir, int mode = 0600,
                 std::string_view prefix = kMessageFilePrefix);
 
+  // Creates the file at exactly `path` with `mode` (less the umask), never
+  // opening an existing one: when something is there already, returns ok
+  // with *existed true, and no file is held. The error reads
+  // "open <path>: <reason>". (A lock file is one, lock_file.h.)
+  Status CreateAt(const std::string& path, int mode, bool* existed);
+
+  // Closes and deletes the file now, if there is one.
+  void Remove();
+
   // Writes all of `data` at the file's end, through short writes and
   // interruptions. The error reads "write <path>: <reason>".
   Status WriteAll(std::string_view data);
@@ -62,6 +71,8 @@ class TempFile {
   const std::string& path() const { return path_; }
 
  private:
+  int Open(std::string path, int mode);
+
   Fd fd_;                  // none when there is no file
   std::string path_;       // empty when there is no file
   SignalCleanup removal_;  // registered while the file exists

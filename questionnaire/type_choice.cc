@@ -1,13 +1,6 @@
-#include "questionnaire/commit_types.h"
+#include "questionnaire/type_choice.h"
 
 namespace gitmsg {
-
-const CommitType CommitTypes[kCommitTypeCount] = {
-    {"feat", "新的功能"},  {"fix", "修补错误"},      {"docs", "文档修改"},
-    {"style", "格式变化"}, {"refactor", "重构代码"}, {"perf", "性能提高"},
-    {"test", "测试用例"},  {"chore", "构建变动"},
-};
-
 namespace {
 
 // Returns the catalogue number that `answer` spells as a decimal integer, or
@@ -33,10 +26,18 @@ size_t NumberOf(std::string_view answer) {
 
 const CommitType* ChooseType(std::string_view answer) {
   if (size_t n = NumberOf(answer)) return &CommitTypes[n - 1];
-  for (const CommitType& type : CommitTypes) {
-    if (type.Name == answer) return &type;
+  return FindCommitType(answer);
+}
+
+TypeChoice ChooseMarkedType(std::string_view answer, bool marks) {
+  TypeChoice choice;
+  if (marks && !answer.empty() && answer.back() == '!') {
+    answer.remove_suffix(1);
+    choice.breaking = true;
   }
-  return nullptr;
+  choice.type = ChooseType(answer);
+  if (choice.type == nullptr) choice.breaking = false;
+  return choice;
 }
 
 }  // namespace gitmsg

@@ -1,4 +1,4 @@
-#include "questionnaire/commit_types.h"
+#include "questionnaire/type_choice.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +48,34 @@ TEST(ChooseTypeTest, NumbersAndExactNamesOnly) {
       ASSERT_NE(type, nullptr) << c.answer;
       EXPECT_EQ(type->Name, c.chosen) << c.answer;
     }
+  }
+}
+
+// A "!" after a name or number marks the change as breaking, only where
+// marks are allowed (at the line editor); piped answers keep asking.
+TEST(ChooseTypeTest, BreakingMarks) {
+  struct {
+    const char* answer;
+    bool marks;
+    const char* chosen;  // nullptr: the list is shown again
+    bool breaking;
+  } const kCases[] = {
+      {"feat!", true, "feat", true},   {"1!", true, "feat", true},
+      {"08!", true, "chore", true},    {"fix", true, "fix", false},
+      {"fix!", false, nullptr, false}, {"2!", false, nullptr, false},
+      {"fix!!", true, nullptr, false}, {"!", true, nullptr, false},
+      {"fix !", true, nullptr, false}, {"9!", true, nullptr, false},
+      {"!fix", true, nullptr, false},
+  };
+  for (const auto& c : kCases) {
+    TypeChoice choice = ChooseMarkedType(c.answer, c.marks);
+    if (c.chosen == nullptr) {
+      EXPECT_EQ(choice.type, nullptr) << c.answer;
+    } else {
+      ASSERT_NE(choice.type, nullptr) << c.answer;
+      EXPECT_EQ(choice.type->Name, c.chosen) << c.answer;
+    }
+    EXPECT_EQ(choice.breaking, c.breaking) << c.answer;
   }
 }
 

@@ -1,0 +1,221 @@
+#include "committing/repository.h"
+
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/trim.h"
+#include "system/small_file.h"
+#include "system/temp_file.h"
+
+namespace gitmsg {
+namespace {
+
+constexpr size_t kMaxRefBytes = 4096;
+constexpr size_t kMaxPackedRefsBytes = 64 * 1024 * 1024;
+// git follows symbolic refs this deep.
+constexpr int kMaxRefDepth = 5;
+
+bool IsObjectId(std::string_view text) {
+  if (text.size() != 40 && text.size() != 64) return false;
+  for (char c : text) {
+    bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+    if (!hex) return false;
+  }
+  return true;
+}
+
+// Splits `text` into lines, each ended by a line feed; nullopt when the last
+// one is not.
+std::optional<std::vector<std::string_view>> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    if (end == std::string_view::npos) return std::nullopt;
+    lines.push_back(text.substr(0, end));
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+std::string Join(const std::string& dir, std::string_view name) {
+  if (!name.empty() && name[0] == '/') return std::string(name);
+  std::string path = dir;
+  if (path.empty() || path.back() != '/') path += '/';
+  return path.append(name);
+}
+
+std::string Resolved(const std::string& path) {
+  char resolved[PATH_MAX];
+  if (realpath(path.c_str(), resolved) == nullptr) return "";
+  return resolved;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The git directory that `.git` at `dot_git` stands for: the directory
+// itself, or the one a "gitdir: " file names; "" when neither.
+std::string GitDirAt(const std::string& dir) {
+  std::string dot_git = Join(dir, ".git");
+  if (IsDirectory(dot_git)) return dot_git;
+  std::optional<std::string> file = ReadSmallFile(dot_git, kMaxRefBytes);
+  constexpr std::string_view kGitDir = "gitdir: ";
+  if (!file || file->compare(0, kGitDir.size(), kGitDir) != 0) return "";
+  std::string_view named = TrimSpace(std::string_view(*file).substr(8));
+  return named.empty() ? "" : Join(dir, named);
+}
+
+// A bare repository's directory holds HEAD, objects and refs itself.
+bool LooksLikeGitDir(const std::string& dir) {
+  struct stat st;
+  return stat(Join(dir, "HEAD").c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         IsDirectory(Join(dir, "objects")) && IsDirectory(Join(dir, "refs"));
+}
+
+std::optional<std::string> FindGitDir() {
+  if (getenv("GIT_COMMON_DIR") != nullptr ||
+      getenv("GIT_CEILING_DIRECTORIES") != nullptr) {
+    return std::nullopt;  // git's search differs; leave it to git
+  }
+  if (const char* dir = getenv("GIT_DIR")) {
+    if (*dir == '\0') return std::nullopt;
+    return AbsolutePath(dir);
+  }
+  char cwd[PATH_MAX];
+  if (getcwd(cwd, sizeof cwd) == nullptr) return std::nullopt;
+  std::string dir = cwd;
+  for (;;) {
+    std::string found = GitDirAt(dir);
+    if (!found.empty()) return found;
+    if (LooksLikeGitDir(dir)) return dir;
+    if (dir == "/") return std::nullopt;
+    size_t slash = dir.rfind('/');
+    dir = slash == 0 ? "/" : dir.substr(0, slash);
+  }
+}
+
+// The id `ref` names in the repository whose shared files are in `common`:
+// "" when the ref does not exist yet, nullopt when it cannot be told.
+std::optional<std::string> ReadRef(const std::string& common,
+                                   std::string ref) {
+  for (int depth = 0; depth < kMaxRefDepth; ++depth) {
+    // Refs of one worktree only, and reftable's placeholder, are not read.
+    if (ref.compare(0, 11, "refs/heads/") != 0 || ref == "refs/heads/.invalid") {
+      return std::nullopt;
+    }
+    bool missing = false;
+    std::optional<std::string> loose =
+        ReadSmallFile(Join(common, ref), kMaxRefBytes, &missing);
+    if (loose) {
+      std::string_view text = TrimSpace(*loose);
+      if (IsObjectId(text)) return std::string(text);
+      if (text.substr(0, 5) != "ref: ") return std::nullopt;
+      ref = std::string(TrimSpace(text.substr(5)));
+      continue;
+    }
+    if (!missing) return std::nullopt;
+    std::optional<std::string> packed = ReadSmallFile(
+        Join(common, "packed-refs"), kMaxPackedRefsBytes, &missing);
+    if (!packed) return missing ? std::optional<std::string>("") : std::nullopt;
+    std::string_view rest = *packed;
+    while (!rest.empty()) {
+      size_t end = rest.find('\n');
+      std::string_view line = rest.substr(0, end);
+      rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+      size_t space = line.find(' ');
+      if (space == std::string_view::npos || line.substr(space + 1) != ref) {
+        continue;
+      }
+      std::string_view id = line.substr(0, space);
+      if (!IsObjectId(id)) return std::nullopt;
+      return std::string(id);
+    }
+    return std::string();  // not born yet
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> RepositoryQueryArgs() {
+  // --verify -q: HEAD's id on a line of its own when there is a commit;
+  // none, and status 1, before the first.
+  return {"rev-parse",    "--absolute-git-dir", "--git-path", "index",
+          "--git-path",   "COMMIT_EDITMSG",     "--git-path", "logs/HEAD",
+          "--verify",     "-q",                 "HEAD"};
+}
+
+RepositoryAnswer ReadRepositoryAnswer(int exit_status,
+                                      std::string_view output) {
+  RepositoryAnswer answer;
+  if (exit_status == 128) {
+    std::string_view line = TrimSpace(output.substr(0, output.find('\n')));
+    if (line.find("not a git repository") != std::string_view::npos) {
+      answer.kind = RepositoryAnswer::kNoRepository;
+      answer.git_says = std::string(line);
+    }
+    return answer;
+  }
+  if (exit_status != 0 && exit_status != 1) return answer;
+  std::optional<std::vector<std::string_view>> lines = Lines(output);
+  size_t expected = exit_status == 0 ? 5 : 4;
+  if (!lines || lines->size() != expected) return answer;
+  for (std::string_view line : *lines) {
+    if (line.empty()) return answer;
+  }
+  Repository& repository = answer.repository;
+  repository.git_dir = std::string((*lines)[0]);
+  repository.index = std::string((*lines)[1]);
+  repository.edit_message = std::string((*lines)[2]);
+  repository.head_log = std::string((*lines)[3]);
+  if (exit_status == 0) {
+    if (!IsObjectId((*lines)[4])) return answer;
+    repository.head = std::string((*lines)[4]);
+  } else {
+    repository.head = std::string();
+  }
+  answer.kind = RepositoryAnswer::kRepository;
+  return answer;
+}
+
+std::optional<HeadFromFiles> ReadHeadFromFiles() {
+  std::optional<std::string> git_dir = FindGitDir();
+  if (!git_dir) return std::nullopt;
+  HeadFromFiles found;
+  found.git_dir = Resolved(*git_dir);
+  if (found.git_dir.empty()) return std::nullopt;
+  std::string common = found.git_dir;
+  bool missing = false;
+  if (std::optional<std::string> named = ReadSmallFile(
+          Join(found.git_dir, "commondir"), kMaxRefBytes, &missing)) {
+    common = Join(found.git_dir, TrimSpace(*named));
+  } else if (!missing) {
+    return std::nullopt;
+  }
+  if (IsDirectory(Join(common, "reftable"))) return std::nullopt;
+  std::optional<std::string> head =
+      ReadSmallFile(Join(found.git_dir, "HEAD"), kMaxRefBytes);
+  if (!head) return std::nullopt;
+  std::string_view text = TrimSpace(*head);
+  if (IsObjectId(text)) {
+    found.head = std::string(text);
+    return found;
+  }
+  if (text.substr(0, 5) != "ref: ") return std::nullopt;
+  std::optional<std::string> id =
+      ReadRef(common, std::string(TrimSpace(text.substr(5))));
+  if (!id) return std::nullopt;
+  found.head = std::move(*id);
+  return found;
+}
+
+bool SameDirectory(const std::string& a, const std::string& b) {
+  std::string resolved_a = Resolved(a);
+  return !resolved_a.empty() && resolved_a == Resolved(b);
+}
+
+}  // namespace gitmsg

@@ -1,0 +1,20 @@
+// Reading a small file whole: a repository's ref, a kept message.
+#ifndef GIT_MSG_SYSTEM_SMALL_FILE_H_
+#define GIT_MSG_SYSTEM_SMALL_FILE_H_
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace gitmsg {
+
+// The content of the regular file at `path`, up to `max` bytes; nullopt when
+// it cannot be opened or read, is no regular file or is longer. A FIFO put in
+// its place never holds the program: it is opened non-blocking and refused.
+// *missing (when given) says whether nullopt means that nothing is there.
+std::optional<std::string> ReadSmallFile(const std::string& path, size_t max,
+                                         bool* missing = nullptr);
+
+}  // namespace gitmsg
+
+#endif  // GIT_MSG_SYSTEM_SMALL_FILE_H_
