@@ -4,7 +4,9 @@
 # also what the tests use: GoogleTest, ssh-keygen (a throwaway signing key),
 # man and groff (the manual page), bash-completion, tmux and python3-pyte
 # (terminal emulators whose screens the tests read: one that rewraps its rows
-# on a resize, one that keeps them), and GnuPG with pinentry-curses (a
+# on a resize, one that keeps them), zsh (a shell the printed commands are
+# pasted into), util-linux's unshare (a read-only or full repository in a
+# private mount namespace), and GnuPG with pinentry-curses (a
 # passphrase asked at the terminal). Does nothing where they are already
 # there, or where dpkg is not (NetBSD).
 set -eu
@@ -12,6 +14,7 @@ need="g++ cmake make git"
 [ "${1:-}" = test ] &&
   need="$need libgtest-dev openssh-client man-db groff-base bash-completion"
 [ "${1:-}" = test ] && need="$need tmux python3-pyte gnupg pinentry-curses"
+[ "${1:-}" = test ] && need="$need zsh util-linux"
 command -v dpkg-query >/dev/null 2>&1 || exit 0
 missing=
 for pkg in $need; do

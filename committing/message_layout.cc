@@ -37,13 +37,13 @@ std::optional<Header> ReadHeader(std::string_view line) {
 
 void AppendHeader(std::string_view type, std::string_view scope, bool breaking,
                   std::string_view subject, std::string* message) {
-  message->append(type).append("(").append(scope).append(
-      breaking ? ")!: " : "): ");
+  message->append(type).append("(").append(scope).append(breaking ? ")!: "
+                                                                  : "): ");
   message->append(subject);
 }
 
-size_t HeaderSize(std::string_view type, std::string_view scope,
-                  bool breaking, std::string_view subject) {
+size_t HeaderSize(std::string_view type, std::string_view scope, bool breaking,
+                  std::string_view subject) {
   return type.size() + scope.size() + subject.size() + (breaking ? 5 : 4);
 }
 

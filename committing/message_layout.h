@@ -37,8 +37,8 @@ void AppendHeader(std::string_view type, std::string_view scope, bool breaking,
                   std::string_view subject, std::string* message);
 
 // The bytes AppendHeader appends.
-size_t HeaderSize(std::string_view type, std::string_view scope,
-                  bool breaking, std::string_view subject);
+size_t HeaderSize(std::string_view type, std::string_view scope, bool breaking,
+                  std::string_view subject);
 
 }  // namespace gitmsg
 

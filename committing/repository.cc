@@ -100,11 +100,11 @@ std::optional<std::string> FindGitDir() {
 
 // The id `ref` names in the repository whose shared files are in `common`:
 // "" when the ref does not exist yet, nullopt when it cannot be told.
-std::optional<std::string> ReadRef(const std::string& common,
-                                   std::string ref) {
+std::optional<std::string> ReadRef(const std::string& common, std::string ref) {
   for (int depth = 0; depth < kMaxRefDepth; ++depth) {
     // Refs of one worktree only, and reftable's placeholder, are not read.
-    if (ref.compare(0, 11, "refs/heads/") != 0 || ref == "refs/heads/.invalid") {
+    if (ref.compare(0, 11, "refs/heads/") != 0 ||
+        ref == "refs/heads/.invalid") {
       return std::nullopt;
     }
     bool missing = false;
@@ -144,9 +144,12 @@ std::optional<std::string> ReadRef(const std::string& common,
 std::vector<std::string> RepositoryQueryArgs() {
   // --verify -q: HEAD's id on a line of its own when there is a commit;
   // none, and status 1, before the first.
-  return {"rev-parse",    "--absolute-git-dir", "--git-path", "index",
-          "--git-path",   "COMMIT_EDITMSG",     "--git-path", "logs/HEAD",
-          "--verify",     "-q",                 "HEAD"};
+  return {"rev-parse",  "--absolute-git-dir",
+          "--git-path", "index",
+          "--git-path", "COMMIT_EDITMSG",
+          "--git-path", "logs/HEAD",
+          "--verify",   "-q",
+          "HEAD"};
 }
 
 RepositoryAnswer ReadRepositoryAnswer(int exit_status,

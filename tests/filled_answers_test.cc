@@ -2,7 +2,11 @@
 // amended commit's message; after a refused commit, the refused message.
 // Checked with the real git, by what it recorded.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,11 +34,15 @@ class FilledAnswersTest : public TerminalRepoTest {
   // Runs git-msg with `args` at a terminal through the six prompts: at each,
   // waits for the prompt, the editor and the filled text, then types.
   // Returns the exit status (-1: ended otherwise).
-  int Run(const std::vector<std::string>& args,
-          const std::vector<Step>& steps) {
+  // `then`, when given, acts on the terminal after the last step's keys
+  // (a hang-up, a signal). Returns the wait status when `wait_status`.
+  int Run(const std::vector<std::string>& args, const std::vector<Step>& steps,
+          const std::function<void(Terminal&)>& then = {},
+          bool wait_status = false) {
     const char* prompts[] = {kTypePrompt, kScopePrompt,    kSubjectPrompt,
                              kBodyPrompt, kBreakingPrompt, kClosesPrompt};
     Terminal term(EnvStrings(), repo_, args);
+    before_ = term.StartModes();
     for (size_t i = 0; i < steps.size(); ++i) {
       EXPECT_TRUE(term.WaitFor(PromptEnd(prompts[i]))) << term.screen();
       EXPECT_TRUE(term.WaitForRawMode()) << term.screen();
@@ -45,8 +53,11 @@ class FilledAnswersTest : public TerminalRepoTest {
       }
       term.Type(steps[i].keys);
     }
+    if (then) then(term);
     int status = term.Wait();
     screen_ = term.screen();
+    after_ = term.Modes();
+    if (wait_status) return status;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
@@ -78,6 +89,7 @@ class FilledAnswersTest : public TerminalRepoTest {
   }
 
   std::string screen_;
+  struct termios before_ = {}, after_ = {};  // the terminal's modes
 };
 
 const char kOurMessage[] =
@@ -293,6 +305,201 @@ TEST_F(FilledAnswersTest, UpOffersFirstTheScopesOfTheStagedPaths) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << term.screen();
     EXPECT_EQ(Sh("git log -1 --format=%s"), c.header + ": s\n") << c.stage;
     Sh("git reset -q --hard " + base + " && git clean -qf");
+  }
+}
+
+}  // namespace
+}  // namespace gitmsg_test
+
+namespace gitmsg_test {
+namespace {
+
+// -amend keeps a header's "!", shown on the type line as "type!".
+TEST_F(FilledAnswersTest, AmendKeepsTheBreakingMark) {
+  const std::string message =
+      "feat(api)!: 删除旧接口\n\nBREAKING CHANGE: 旧接口已删除\n";
+  CommitWithGit(message);
+  ASSERT_EQ(Run({"-amend"}, {{"feat!", "\r"},
+                             {"api", "\r"},
+                             {"删除旧接口", "\r"},
+                             {"", "\r"},
+                             {"旧接口已删除", "\r"},
+                             {"", "\r"}}),
+            0)
+      << screen_;
+  EXPECT_EQ(Message(), message);
+  // Typed: a name or a number followed by "!".
+  Stage();
+  ASSERT_EQ(Run({}, {{"", "1!\r"},
+                     {"", "ui\r"},
+                     {"", "s\r"},
+                     {"", "\r"},
+                     {"", "\r"},
+                     {"", "\r"}}),
+            0)
+      << screen_;
+  EXPECT_EQ(Message(), "feat(ui)!: s\n");
+}
+
+// git made the commit, then Ctrl-C ended it in a post-commit hook: nothing
+// is kept or filled in later, however hooks or git's clean-up changed the
+// message's text.
+TEST_F(FilledAnswersTest, CtrlCAfterGitCommittedKeepsNothing) {
+  struct {
+    const char* name;
+    bool trailer_hook;
+    std::string body_keys;
+    const char* recorded;
+  } const kCases[] = {
+      {"as laid out", false, "\r", "feat(core): add\n"},
+      {"a commit-msg hook adds a trailer", true, "\r",
+       "feat(core): add\n\nChange-Id: I1\n"},
+      {"git's clean-up joins blank lines", false,
+       "\x1b[200~one\n\n\n\ntwo\x1b[201~", "feat(core): add\n\none\n\ntwo\n"},
+  };
+  const std::string committed = root_ + "/committed";
+  WriteFile(repo_ + "/.git/hooks/post-commit",
+            "#!/bin/sh\ntouch '" + committed + "'\nsleep 20\n", 0755);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Sh("rm -f .git/hooks/commit-msg '" + committed + "'");
+    if (c.trailer_hook) {
+      WriteFile(repo_ + "/.git/hooks/commit-msg",
+                "#!/bin/sh\nprintf '\\nChange-Id: I1\\n' >> \"$1\"\n", 0755);
+    }
+    Stage();
+    int status = Run(
+        {},
+        {{"", "1\r"},
+         {"", "core\r"},
+         {"", "add\r"},
+         {"", c.body_keys},
+         {"", "\r"},
+         {"", "\r"}},
+        [&](Terminal& term) {
+          for (int i = 0; i < 400 && access(committed.c_str(), F_OK) != 0;
+               ++i) {
+            usleep(25000);
+          }
+          ASSERT_EQ(access(committed.c_str(), F_OK), 0) << term.screen();
+          term.Type("\x03");
+        },
+        /*wait_status=*/true);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << screen_;
+    EXPECT_EQ(screen_.find("kept"), std::string::npos) << screen_;
+    EXPECT_EQ(Message(), c.recorded);
+    std::string commits = Commits();
+    // The next run fills nothing in: End, then typing, gives new answers.
+    Sh("rm -f .git/hooks/post-commit .git/hooks/commit-msg");
+    Stage();
+    ASSERT_EQ(Run({}, TypedAfterEnd()), 0) << screen_;
+    EXPECT_EQ(Message(), "feat(ui): s\n");
+    EXPECT_EQ(std::stoi(Commits()), std::stoi(commits) + 1);
+    WriteFile(repo_ + "/.git/hooks/post-commit",
+              "#!/bin/sh\ntouch '" + committed + "'\nsleep 20\n", 0755);
+  }
+}
+
+// Quitting at the body prompt keeps the answers so far and the line being
+// typed; the next run fills every prompt, and Enter commits them.
+TEST_F(FilledAnswersTest, QuittingAfterTheSubjectKeepsWhatWasTyped) {
+  struct {
+    const char* name;
+    std::function<void(Terminal&)> quit;
+    bool by_signal;
+    int end;  // the signal, or the exit status
+  } const kCases[] = {
+      {"Ctrl-C", [](Terminal& t) { t.Type("\x03"); }, true, SIGINT},
+      {"Ctrl-\\", [](Terminal& t) { t.Type("\x1c"); }, false, 131},
+      {"a hang-up", [](Terminal& t) { t.HangUp(); }, true, SIGHUP},
+      {"SIGTERM", [](Terminal& t) { kill(t.pid(), SIGTERM); }, true, SIGTERM},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    int status = Run(
+        {},
+        {{"", "2\r"}, {"", "core\r"}, {"", "fix crash\r"}, {"", "a long body"}},
+        [&](Terminal& term) {
+          // The keys are in once they are drawn.
+          ASSERT_TRUE(term.WaitFor("a long body")) << term.screen();
+          c.quit(term);
+        },
+        /*wait_status=*/true);
+    if (c.by_signal) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.end)
+          << status << screen_;
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.end)
+          << status << screen_;
+    }
+    if (c.end != SIGHUP) {
+      EXPECT_NE(screen_.find("git-msg: the message is kept in "),
+                std::string::npos)
+          << screen_;
+      EXPECT_TRUE(SameModes(before_, after_));
+    }
+    EXPECT_EQ(Sh("git rev-list --all --count"), "0\n");
+    ASSERT_EQ(Run({}, {{"fix", "\r"},
+                       {"core", "\r"},
+                       {"fix crash", "\r"},
+                       {"a long body", "\r"},
+                       {"", "\r"},
+                       {"", "\r"}}),
+              0)
+        << screen_;
+    EXPECT_EQ(Message(), "fix(core): fix crash\n\na long body\n");
+    Sh("git update-ref -d HEAD");  // no commit again, for the next case
+  }
+}
+
+// Before the subject is answered there is nothing worth keeping.
+TEST_F(FilledAnswersTest, CtrlCBeforeTheSubjectKeepsNothing) {
+  int status = Run(
+      {}, {{"", "2\r"}, {"", "core\r"}, {"", "half a sub"}},
+      [](Terminal& term) {
+        ASSERT_TRUE(term.WaitFor("half a sub")) << term.screen();
+        term.Type("\x03");
+      },
+      /*wait_status=*/true);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << screen_;
+  EXPECT_EQ(screen_.find("kept"), std::string::npos) << screen_;
+  EXPECT_NE(access((repo_ + "/.git/COMMIT_EDITMSG").c_str(), F_OK), 0);
+  EXPECT_TRUE(SameModes(before_, after_));
+}
+
+// At a terminal, a mistake in the setting is found before anything is typed.
+TEST_F(FilledAnswersTest, NothingIsAskedForNothing) {
+  struct {
+    const char* name;
+    std::string cwd;
+    std::string tmpdir;
+    int status;
+    std::string shown;
+  } const kCases[] = {
+      {"a temporary directory that is not there", repo_, root_ + "/missing", 1,
+       "open " + root_ + "/missing/git_commit_"},
+      {"outside a repository", root_, tmp_, 128, "fatal: not a git repository"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    env_["TMPDIR"] = c.tmpdir;
+    Terminal term(EnvStrings(), c.cwd);
+    if (c.status == 128) {
+      // Only the type is asked; the scope prompt never comes.
+      ASSERT_TRUE(term.WaitFor(PromptEnd(kTypePrompt))) << term.screen();
+      term.Type("1\r");
+    }
+    int status = term.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status)
+        << status << term.screen();
+    EXPECT_NE(term.screen().find(c.shown), std::string::npos) << term.screen();
+    EXPECT_EQ(term.screen().find(PromptEnd(kScopePrompt)), std::string::npos)
+        << term.screen();
+    if (c.status == 1) {
+      EXPECT_EQ(term.screen().find(PromptEnd(kTypePrompt)), std::string::npos)
+          << term.screen();
+    }
+    EXPECT_TRUE(SameModes(term.StartModes(), term.Modes()));
   }
 }
 

@@ -162,6 +162,13 @@ class Pty {
     return true;
   }
 
+  // Hangs the terminal up, as a dropped connection does: the program gets
+  // SIGHUP, and its reads and writes fail from then on.
+  void HangUp() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+  }
+
   // The terminal's modes before the program started.
   const struct termios& StartModes() const { return start_modes_; }
 
