@@ -264,21 +264,30 @@ RunResult ScratchTest::Run(const std::vector<std::string>& args,
   return result;
 }
 
-std::string ScratchTest::Sh(const std::string& command) {
-  std::string script = "cd '" + repo_ + "' && ";
-  for (const auto& [key, value] : env_) {
-    script += "export " + key + "='" + value + "'; ";
-  }
-  script += command;
-  std::string quoted = "sh -c '";
-  for (char c : script) {
+namespace {
+
+// `text` single-quoted for sh.
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
     if (c == '\'') {
       quoted += "'\\''";
     } else {
       quoted += c;
     }
   }
-  quoted += "' 2>&1";
+  return quoted + "'";
+}
+
+}  // namespace
+
+std::string ScratchTest::Sh(const std::string& command) {
+  std::string script = "cd " + ShellQuoted(repo_) + " && ";
+  for (const auto& [key, value] : env_) {
+    script += "export " + key + "=" + ShellQuoted(value) + "; ";
+  }
+  script += command;
+  std::string quoted = "sh -c " + ShellQuoted(script) + " 2>&1";
   FILE* pipe = popen(quoted.c_str(), "r");
   std::string output;
   char buf[4096];

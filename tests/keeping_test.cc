@@ -1,0 +1,245 @@
+// A message git did not commit is kept somewhere, and the line that says
+// where is safe to show and to paste; a message git did commit is never
+// kept. Real git in scratch repositories; a read-only or full repository in
+// a private mount namespace (unshare).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "harness.h"
+
+namespace gitmsg_test {
+namespace {
+
+constexpr char kAnswers[] = "1\ncore\nadd login\n\n\n#7\n";
+constexpr char kLaidOut[] = "feat(core): add login\n\nCloses fix #7";
+constexpr char kKeptPrefix[] = "git-msg: the message is kept in ";
+constexpr char kCommand[] = "; to commit it: git commit -F ";
+
+class KeepingTest : public ScratchTest {
+ protected:
+  void SetUp() override {
+    ScratchTest::SetUp();
+    UseRealGit();
+    Sh("git init -q . && echo one > a.txt && git add a.txt && "
+       "git commit -q -m first && echo two >> a.txt && git add a.txt");
+  }
+  void Hook(const std::string& dir, const std::string& name,
+            const std::string& body) {
+    WriteFile(dir + "/.git/hooks/" + name, "#!/bin/sh\n" + body + "\n", 0755);
+  }
+  // The shell word after "git commit -F " on the kept line of `err`.
+  static std::string CommandWord(const std::string& err) {
+    size_t at = err.find(kCommand);
+    if (at == std::string::npos) return "";
+    size_t end = err.find('\n', at);
+    at += sizeof kCommand - 1;
+    return err.substr(at, end - at);
+  }
+  // True iff `text` holds a C0 control but the line feed, DEL, a C1
+  // control, or a bidi control.
+  static bool HoldsControls(const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+      unsigned char c = static_cast<unsigned char>(text[i]);
+      if ((c < 0x20 && c != '\n') || c == 0x7f) return true;
+      if (c == 0xc2 && i + 1 < text.size() &&
+          static_cast<unsigned char>(text[i + 1]) < 0xa0) {
+        return true;
+      }
+      if (text.compare(i, 2, "\xe2\x80") == 0 && i + 2 < text.size()) {
+        unsigned char d = static_cast<unsigned char>(text[i + 2]);
+        if (d == 0x8e || d == 0x8f || (d >= 0xaa && d <= 0xae)) return true;
+      }
+      if (text.compare(i, 3, "\xe2\x81\xa6") == 0 ||
+          text.compare(i, 3, "\xe2\x81\xa7") == 0 ||
+          text.compare(i, 3, "\xe2\x81\xa8") == 0 ||
+          text.compare(i, 3, "\xe2\x81\xa9") == 0) {
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
+// git ended after it made the commit: nothing is kept, whatever hooks did
+// to the text.
+TEST_F(KeepingTest, GitEndedAfterItCommittedKeepsNothing) {
+  struct {
+    const char* name;
+    const char* commit_msg_hook;  // nullptr: none
+  } const kCases[] = {
+      {"as laid out", nullptr},
+      {"a trailer added", "printf '\\nChange-Id: I1\\n' >> \"$1\""},
+      {"the subject rewritten", "sed -i 's/add/ADD/' \"$1\""},
+  };
+  Hook(repo_, "post-commit", "kill -TERM $PPID");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Sh("rm -f .git/hooks/commit-msg && date +%N >> a.txt && git add a.txt");
+    if (c.commit_msg_hook) Hook(repo_, "commit-msg", c.commit_msg_hook);
+    std::string before = Sh("git rev-list --count HEAD");
+    RunResult r = Run({}, kAnswers);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(std::stoi(Sh("git rev-list --count HEAD")),
+              std::stoi(before) + 1);
+    EXPECT_TRUE(MessageFiles(tmp_, "git_").empty());
+  }
+}
+
+// A repository that cannot take the message: it goes to the temporary
+// directory, and the printed command commits it; where no file can hold
+// it, it is shown between two marker lines.
+TEST_F(KeepingTest, ARepositoryThatCannotTakeTheMessage) {
+  if (getenv("GIT_MSG_LAUNCHER") != nullptr) {
+    GTEST_SKIP() << "runs git-msg in a mount namespace, not under a launcher";
+  }
+  if (system("unshare -rm true >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "no private mount namespace here (unshare -rm)";
+  }
+  struct {
+    const char* name;
+    std::string setup;  // run in the namespace, in the repository
+  } const kCases[] = {
+      {"read-only", "mount --bind .git .git && mount -o remount,bind,ro .git"},
+      {"full",
+       "mkdir -p ../full && mount -t tmpfs -o size=512k none ../full && "
+       "cp -a . ../full/repo && cd ../full/repo && "
+       "(dd if=/dev/zero of=../fill bs=4k 2>/dev/null || true)"},
+  };
+  WriteFile(root_ + "/in_namespace",
+            "#!/bin/sh\nset -e\neval \"$SETUP\"\nexec \"$GIT_MSG\"\n", 0755);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    env_["SETUP"] = c.setup;
+    env_["GIT_MSG"] = GitMsgCommand().back();
+    program_ = "/usr/bin/unshare";
+    RunResult r = Run({"-rm", root_ + "/in_namespace"}, kAnswers);
+    program_.clear();
+    EXPECT_NE(r.exit_code, 0) << r.out;
+    EXPECT_EQ(Sh("git rev-list --count HEAD"), "1\n");
+    std::vector<std::string> kept = MessageFiles(tmp_, "git_msg_kept_");
+    ASSERT_EQ(kept.size(), 1u) << r.out << r.err;
+    std::string path = tmp_ + "/" + kept[0];
+    EXPECT_EQ(r.err, KeptLine(path));
+    Sh("git commit -q -F " + CommandWord(r.err) + " && rm " + path);
+    EXPECT_EQ(Sh("git log -1 --format=%B"),
+              "feat(core): add login\n\nCloses fix #7\n\n");
+    Sh("git reset -q --soft HEAD~1");
+  }
+}
+
+// Neither the repository nor the temporary directory can take it (a hook
+// puts a directory where COMMIT_EDITMSG goes and a file where TMPDIR was):
+// the message is shown, what could act on the terminal escaped.
+TEST_F(KeepingTest, WhenNoFileCanHoldItTheMessageIsShown) {
+  Hook(repo_, "pre-commit",
+       "mv \"$TMPDIR\" \"$TMPDIR.gone\" && touch \"$TMPDIR\" && "
+       "rm -f .git/COMMIT_EDITMSG && mkdir .git/COMMIT_EDITMSG && exit 1");
+  RunResult r = Run({}, "1\ncore\nadd \x1b[2Jlogin\n\n\n#7\n");
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_FALSE(HoldsControls(r.err)) << r.err;
+  EXPECT_EQ(r.err.rfind("git-msg: no file could keep the message", 0), 0u)
+      << r.err;
+  EXPECT_NE(r.err.find("\n----- git-msg: the message -----\n\"feat(core): "
+                       "add \\x1b[2Jlogin\"\n\nCloses fix #7\n"
+                       "----- git-msg: end of the message -----\n"),
+            std::string::npos)
+      << r.err;
+}
+
+// Whatever the repository's path holds, the line shows nothing raw, and the
+// command on it commits the message in sh, bash and zsh.
+TEST_F(KeepingTest, TheKeptLineIsSafeToShowAndToPaste) {
+  struct {
+    const char* name;
+    std::string dir;
+    bool in_repository;  // the line names its COMMIT_EDITMSG
+  } const kCases[] = {
+      {"a space", "a b", true},
+      {"a quote", "it's", true},
+      {"a line feed", "new\nline", false},
+      {"a bidi override",
+       "\xe2\x80\xae"
+       "evil",
+       false},
+      {"a C1 control", "c1\xc2\x9b", false},
+      {"a tab", "a\tb", false},
+  };
+  std::vector<std::string> shells;
+  for (const char* shell : {"sh", "bash", "zsh"}) {
+    std::string found = "command -v " + std::string(shell) + " >/dev/null";
+    if (system(found.c_str()) == 0) shells.push_back(shell);
+  }
+  EXPECT_GE(shells.size(), 2u);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::string dir = root_ + "/" + c.dir;
+    env_["D"] = dir;
+    Sh("git init -q \"$D\" && cd \"$D\" && echo one > a.txt && git add a.txt "
+       "&& git commit -q -m first && echo two >> a.txt && git add a.txt");
+    Hook(dir, "pre-commit", "exit 1");
+    RunResult r = Run({}, kAnswers, dir);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err.rfind(kKeptPrefix, 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    EXPECT_FALSE(HoldsControls(r.err)) << r.err;
+    std::string word = CommandWord(r.err);
+    std::string path = Sh("printf '%s' " + word);
+    if (c.in_repository) {
+      EXPECT_EQ(path, dir + "/.git/COMMIT_EDITMSG");
+    } else {
+      EXPECT_EQ(path.rfind(tmp_ + "/git_msg_kept_", 0), 0u) << path;
+    }
+    Sh("cd \"$D\" && rm .git/hooks/pre-commit");
+    for (const std::string& shell : shells) {
+      SCOPED_TRACE(shell);
+      env_["LINE"] = "git commit -q -F " + word;
+      Sh("cd \"$D\" && " + shell + " -c \"$LINE\"");
+      EXPECT_EQ(Sh("cd \"$D\" && git log -1 --format=%B"),
+                "feat(core): add login\n\nCloses fix #7\n\n");
+      Sh("cd \"$D\" && git reset -q --soft HEAD~1");
+    }
+  }
+}
+
+// The commit object says it is UTF-8, whatever i18n.commitEncoding says,
+// and a caller's `git -c` entries still count.
+TEST_F(KeepingTest, TheCommitSaysWhatItHolds) {
+  struct {
+    const char* name;
+    const char* parameters;  // GIT_CONFIG_PARAMETERS, nullptr: unset
+    const char* author;
+  } const kCases[] = {
+      {"configured", nullptr, "Test User"},
+      {"and given with git -c",
+       "'user.name'='Caller' 'i18n.commitencoding'='GBK'", "Caller"},
+  };
+  Sh("git config i18n.commitEncoding GBK");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    if (c.parameters) env_["GIT_CONFIG_PARAMETERS"] = c.parameters;
+    Sh("date +%N >> a.txt && git add a.txt");
+    RunResult r = Run({}, "1\n模块\n更新接口\n\n\n\n");
+    env_.erase("GIT_CONFIG_PARAMETERS");
+    ASSERT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_EQ(Sh("git log --encoding=UTF-8 -1 --format=%s%n%an"),
+              std::string("feat(模块): 更新接口\n") + c.author + "\n");
+    EXPECT_EQ(Sh("git cat-file commit HEAD | grep -c '^encoding' || true"),
+              "0\n");
+  }
+}
+
+// Piped answers keep asking for a type marked "!".
+TEST_F(KeepingTest, APipedTypeWithAMarkIsAskedAgain) {
+  RunResult r = Run({}, "2!\n2\nui\ns\n\n\n\n");
+  ASSERT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_EQ(Sh("git log -1 --format=%s"), "fix(ui): s\n");
+  EXPECT_NE(r.out.find("[1] feat"), r.out.rfind("[1] feat")) << r.out;
+}
+
+}  // namespace
+}  // namespace gitmsg_test
