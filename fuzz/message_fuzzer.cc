@@ -1,5 +1,7 @@
 // The message layout: the header, each present paragraph and the "Closes fix "
-// line appear exactly once, in order, with nothing else around them.
+// line appear exactly once, in order, with nothing else around them; the
+// answers the questions can give, laid out and read back, are the same
+// answers; and reading any bytes back never fails.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -8,7 +10,9 @@
 #include <string_view>
 
 #include "committing/generate_commit.h"
+#include "committing/read_message.h"
 #include "common/commit_types.h"
+#include "common/trim.h"
 
 namespace {
 
@@ -24,14 +28,54 @@ std::optional<std::string> OptionalText(FuzzedDataProvider& fdp) {
   return text;
 }
 
+bool Has(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+// True iff the questions could give these answers (trimmed; scope, subject
+// and issues on one line; scope and subject not blank) and the layout reads
+// them back one way only. Ambiguous, and left to the table tests: a scope
+// holding "): " or ")!: ", which ends the header early; "BREAKING CHANGE: "
+// in the body, which starts the breaking change early; "Closes fix " in the
+// body or the breaking change when no issues are given, which could be the
+// issues' paragraph.
+bool RoundTrips(const gitmsg::Commit& c) {
+  auto trimmed = [](std::string_view text) {
+    return gitmsg::TrimSpace(text) == text;
+  };
+  for (const std::string* one_line : {&c.Scope, &c.Subject}) {
+    if (one_line->empty() || Has(*one_line, "\n") || !trimmed(*one_line)) {
+      return false;
+    }
+  }
+  for (const std::optional<std::string>* text :
+       {&c.Body, &c.BreakingChange, &c.Closes}) {
+    if (*text && !trimmed(**text)) return false;
+  }
+  if (c.Closes && Has(*c.Closes, "\n")) return false;
+  if (Has(c.Scope, "): ") || Has(c.Scope, ")!: ")) return false;
+  if (c.Body && Has(*c.Body, "BREAKING CHANGE: ")) return false;
+  if (!c.Closes &&
+      ((c.Body && Has(*c.Body, "Closes fix ")) ||
+       (c.BreakingChange && Has(*c.BreakingChange, "Closes fix ")))) {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  gitmsg::ReadMessage(bytes);
+  gitmsg::IsOurLayout(bytes);
+
   FuzzedDataProvider fdp(data, size);
   gitmsg::Commit commit;
   commit.Type = gitmsg::CommitTypes[fdp.ConsumeIntegralInRange<size_t>(
                                         0, gitmsg::kCommitTypeCount - 1)]
                     .Name;
+  commit.Breaking = fdp.ConsumeBool();
   commit.Scope = fdp.ConsumeRandomLengthString(256);
   commit.Subject = fdp.ConsumeRandomLengthString(256);
   commit.Body = OptionalText(fdp);
@@ -43,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Expect(&rest, commit.Type);
   Expect(&rest, "(");
   Expect(&rest, commit.Scope);
-  Expect(&rest, "): ");
+  Expect(&rest, commit.Breaking ? ")!: " : "): ");
   Expect(&rest, commit.Subject);
   Expect(&rest, "\n\n");
   if (commit.Body) {
@@ -60,5 +104,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Expect(&rest, *commit.Closes);
   }
   if (!rest.empty()) abort();
+
+  if (!RoundTrips(commit)) return 0;
+  gitmsg::MessageAnswers read = gitmsg::ReadMessage(message);
+  std::string type(commit.Type);
+  if (commit.Breaking) type += '!';
+  if (read.type != type || read.scope != commit.Scope ||
+      read.subject != commit.Subject || read.body != commit.Body.value_or("") ||
+      read.breaking_change != commit.BreakingChange.value_or("") ||
+      read.closes != commit.Closes.value_or("") ||
+      // ours unless a line starts as a comment does
+      gitmsg::IsOurLayout(message) == Has(message, "\n#")) {
+    abort();
+  }
   return 0;
 }

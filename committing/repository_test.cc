@@ -1,0 +1,170 @@
+#include "committing/repository.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+namespace gitmsg {
+namespace {
+
+TEST(RepositoryAnswerTest, ReadsWhatRevParseSays) {
+  const std::string id(40, 'a');
+  struct {
+    const char* name;
+    int status;
+    std::string output;
+    RepositoryAnswer::Kind kind;
+    const char* head;  // nullptr: not known
+  } const kCases[] = {
+      {"a commit", 0,
+       "/r/.git\n.git/index\n.git/M\n.git/logs/HEAD\n" + id + "\n",
+       RepositoryAnswer::kRepository,
+       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
+      {"before the first commit", 1, "/r/.git\n.git/index\n.git/M\n.git/L\n",
+       RepositoryAnswer::kRepository, ""},
+      {"no repository", 128,
+       "fatal: not a git repository (or any of the parent directories): .git\n",
+       RepositoryAnswer::kNoRepository, nullptr},
+      {"another fatal error", 128, "fatal: detected dubious ownership\n",
+       RepositoryAnswer::kUnknown, nullptr},
+      {"a line short", 0, "/r/.git\n.git/index\n.git/M\n" + id + "\n",
+       RepositoryAnswer::kUnknown, nullptr},
+      {"no id", 0, "/r/.git\n.git/index\n.git/M\n.git/L\nHEAD\n",
+       RepositoryAnswer::kUnknown, nullptr},
+      {"no final line feed", 1, "/r/.git\n.git/index\n.git/M\n.git/L",
+       RepositoryAnswer::kUnknown, nullptr},
+      {"an empty line", 1, "/r/.git\n\n.git/M\n.git/L\n",
+       RepositoryAnswer::kUnknown, nullptr},
+      {"another status", 2, "", RepositoryAnswer::kUnknown, nullptr},
+  };
+  for (const auto& c : kCases) {
+    RepositoryAnswer answer = ReadRepositoryAnswer(c.status, c.output);
+    EXPECT_EQ(answer.kind, c.kind) << c.name;
+    if (c.kind == RepositoryAnswer::kRepository) {
+      EXPECT_EQ(answer.repository.git_dir, "/r/.git") << c.name;
+      EXPECT_EQ(answer.repository.index, ".git/index") << c.name;
+      ASSERT_TRUE(answer.repository.head.has_value()) << c.name;
+      EXPECT_EQ(*answer.repository.head, c.head) << c.name;
+    }
+    if (c.kind == RepositoryAnswer::kNoRepository) {
+      EXPECT_EQ(answer.git_says,
+                "fatal: not a git repository (or any of the parent "
+                "directories): .git");
+    }
+  }
+}
+
+// HEAD read from the files agrees with git, in every layout it can read.
+class HeadFromFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char dir[] = "/tmp/git_msg_head_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    root_ = dir;
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    cwd_ = cwd;
+    setenv("HOME", root_.c_str(), 1);
+    setenv("GIT_CONFIG_NOSYSTEM", "1", 1);
+    setenv("GIT_AUTHOR_NAME", "T", 1);
+    setenv("GIT_AUTHOR_EMAIL", "t@e", 1);
+    setenv("GIT_COMMITTER_NAME", "T", 1);
+    setenv("GIT_COMMITTER_EMAIL", "t@e", 1);
+    unsetenv("GIT_DIR");
+  }
+  void TearDown() override {
+    ASSERT_EQ(chdir(cwd_.c_str()), 0);
+    unsetenv("GIT_DIR");
+    Sh("rm -rf '" + root_ + "'");
+  }
+  // Runs `command` in root_ and returns its output, trimmed of one line
+  // feed.
+  std::string Sh(const std::string& command) {
+    std::string full = "cd '" + root_ + "' && " + command;
+    FILE* pipe = popen(full.c_str(), "r");
+    std::string output;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+      output.append(buffer, n);
+    }
+    EXPECT_EQ(pclose(pipe), 0) << command;
+    if (!output.empty() && output.back() == '\n') output.pop_back();
+    return output;
+  }
+
+  std::string root_, cwd_;
+};
+
+TEST_F(HeadFromFilesTest, AgreesWithGit) {
+  Sh("git init -q r && cd r && mkdir -p sub/deeper");
+  ASSERT_EQ(chdir((root_ + "/r/sub/deeper").c_str()), 0);
+  std::optional<HeadFromFiles> unborn = ReadHeadFromFiles();
+  ASSERT_TRUE(unborn.has_value());
+  EXPECT_EQ(unborn->head, "");
+  EXPECT_TRUE(SameDirectory(unborn->git_dir, root_ + "/r/.git"));
+
+  struct {
+    const char* name;
+    const char* change;  // run in the repository first
+  } const kCases[] = {
+      {"a loose ref", "git commit -q --allow-empty -m one"},
+      {"a packed ref",
+       "git commit -q --allow-empty -m two && "
+       "git pack-refs --all"},
+      {"packed, then loose again", "git commit -q --allow-empty -m three"},
+      {"detached", "git checkout -q --detach HEAD~1"},
+      {"a branch named by a symbolic ref",
+       "git checkout -q -B main2 && git symbolic-ref HEAD refs/heads/main2"},
+  };
+  for (const auto& c : kCases) {
+    Sh(std::string("cd r && ") + c.change);
+    std::optional<HeadFromFiles> found = ReadHeadFromFiles();
+    ASSERT_TRUE(found.has_value()) << c.name;
+    EXPECT_EQ(found->head, Sh("cd r && git rev-parse HEAD")) << c.name;
+  }
+
+  // A linked work tree: its own HEAD, the shared refs.
+  Sh("cd r && git worktree add -q -b side ../wt && cd ../wt && "
+     "git commit -q --allow-empty -m side");
+  ASSERT_EQ(chdir((root_ + "/wt").c_str()), 0);
+  std::optional<HeadFromFiles> linked = ReadHeadFromFiles();
+  ASSERT_TRUE(linked.has_value());
+  EXPECT_EQ(linked->head, Sh("cd wt && git rev-parse HEAD"));
+  EXPECT_TRUE(SameDirectory(linked->git_dir, root_ + "/r/.git/worktrees/wt"));
+
+  // GIT_DIR names the repository from elsewhere.
+  ASSERT_EQ(chdir(root_.c_str()), 0);
+  EXPECT_FALSE(ReadHeadFromFiles().has_value());
+  setenv("GIT_DIR", (root_ + "/r/.git").c_str(), 1);
+  std::optional<HeadFromFiles> named = ReadHeadFromFiles();
+  ASSERT_TRUE(named.has_value());
+  EXPECT_EQ(named->head, Sh("cd r && git rev-parse HEAD"));
+}
+
+TEST_F(HeadFromFilesTest, WhatTheFilesCannotTellIsNotGuessed) {
+  Sh("git init -q r && cd r && git commit -q --allow-empty -m one");
+  ASSERT_EQ(chdir((root_ + "/r").c_str()), 0);
+  struct {
+    const char* name;
+    const char* change;
+  } const kCases[] = {
+      {"a garbled ref",
+       "echo garbage > .git/refs/heads/$(git branch "
+       "--show-current)"},
+      {"HEAD on a ref of one work tree only",
+       "git symbolic-ref HEAD refs/worktree/x"},
+      {"reftable's placeholder",
+       "mkdir .git/reftable && echo 'ref: refs/heads/.invalid' > .git/HEAD"},
+  };
+  for (const auto& c : kCases) {
+    Sh(std::string("cd r && ") + c.change);
+    EXPECT_FALSE(ReadHeadFromFiles().has_value()) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace gitmsg
