@@ -139,6 +139,14 @@ class LineEditor : public AnswerSource {
     }
     std::optional<std::string> taken = Edit();
     terminal_.Paste(false);
+    // A hang-up or SIGTERM noted but not yet seen to (it came while the
+    // external editor ran, or with the last key) still stops the questions.
+    if (interrupted_ == 0) {
+      if (int sig = Terminal::TakeEnding()) {
+        Interrupt(sig, /*by_key=*/false);
+        taken.reset();
+      }
+    }
     if (!taken) {
       ended_ = true;
       return false;

@@ -413,7 +413,18 @@ TEST_F(FilledAnswersTest, QuittingAfterTheSubjectKeepsWhatWasTyped) {
       {"Ctrl-\\", [](Terminal& t) { t.Type("\x1c"); }, false, 131},
       {"a hang-up", [](Terminal& t) { t.HangUp(); }, true, SIGHUP},
       {"SIGTERM", [](Terminal& t) { kill(t.pid(), SIGTERM); }, true, SIGTERM},
+      // git's editor is left as it saved the body, and git-msg, told to
+      // end meanwhile, does once the editor is done.
+      {"SIGTERM while git's editor runs",
+       [this](Terminal& t) {
+         WriteFile(root_ + "/pid", std::to_string(t.pid()));
+         t.Type("\x18\x05");
+       },
+       true, SIGTERM},
   };
+  WriteFile(root_ + "/editor",
+            "#!/bin/sh\nkill -TERM $(cat '" + root_ + "/pid')\n", 0755);
+  env_["GIT_EDITOR"] = root_ + "/editor";
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     int status = Run(
