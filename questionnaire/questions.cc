@@ -23,7 +23,8 @@ bool Ask(std::string_view prompt, AnswerSource& in, std::ostream& out,
          std::string* answer, const Suggestions& suggestions = {}) {
   bool read = in.ReadAnswer(prompt, suggestions, out, answer);
   TrimSpaceInPlace(answer);
-  NewLine(out);
+  // Interrupted, the program is about to end: the line stays as it was.
+  if (in.interrupted() == 0) NewLine(out);
   return read;
 }
 

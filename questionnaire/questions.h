@@ -1,5 +1,6 @@
 // The six questions of a run. Each prints to `out`, reads one or more answers
-// through `in` and follows every answer, accepted or not, with one empty line.
+// through `in` and follows every answer, accepted or not, with one empty line
+// (not one the editor handed back interrupted: the program then ends).
 // (An InputReader is an AnswerSource.)
 // An answer is a line with Unicode white space trimmed from both ends.
 #ifndef GIT_MSG_QUESTIONNAIRE_QUESTIONS_H_
