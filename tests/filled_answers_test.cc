@@ -400,6 +400,29 @@ TEST_F(FilledAnswersTest, CtrlCAfterGitCommittedKeepsNothing) {
   }
 }
 
+// Where HEAD before git could not be told (the repository's files were not
+// read: GIT_CEILING_DIRECTORIES is set), a commit git made and a hook
+// changed is kept, to be safe, but never filled in: its first line is
+// HEAD's.
+TEST_F(FilledAnswersTest, AKeptMessageWhoseFirstLineIsHeadsIsNotFilledIn) {
+  env_["GIT_CEILING_DIRECTORIES"] = root_ + "/elsewhere";
+  WriteFile(repo_ + "/.git/hooks/commit-msg",
+            "#!/bin/sh\nprintf '\\nChange-Id: I1\\n' >> \"$1\"\n", 0755);
+  WriteFile(repo_ + "/.git/hooks/post-commit", "#!/bin/sh\nkill -TERM $PPID\n",
+            0755);
+  RunResult piped = ScratchTest::Run({}, "1\ncore\nadd\n\n\n\n");
+  EXPECT_EQ(piped.exit_code, 1);
+  EXPECT_NE(piped.err.find("git-msg: the message is kept in "),
+            std::string::npos)
+      << piped.err;
+  EXPECT_EQ(Message(), "feat(core): add\n\nChange-Id: I1\n");
+  env_.erase("GIT_CEILING_DIRECTORIES");
+  Sh("rm .git/hooks/commit-msg .git/hooks/post-commit");
+  Stage();
+  ASSERT_EQ(Run({}, TypedAfterEnd()), 0) << screen_;
+  EXPECT_EQ(Message(), "feat(ui): s\n");
+}
+
 // Quitting at the body prompt keeps the answers so far and the line being
 // typed; the next run fills every prompt, and Enter commits them.
 TEST_F(FilledAnswersTest, QuittingAfterTheSubjectKeepsWhatWasTyped) {
