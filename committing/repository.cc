@@ -57,8 +57,8 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The git directory that `.git` at `dot_git` stands for: the directory
-// itself, or the one a "gitdir: " file names; "" when neither.
+// The git directory that `dir`/.git stands for: that directory itself, or
+// the one a "gitdir: " file there names; "" when neither.
 std::string GitDirAt(const std::string& dir) {
   std::string dot_git = Join(dir, ".git");
   if (IsDirectory(dot_git)) return dot_git;
