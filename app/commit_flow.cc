@@ -12,6 +12,7 @@
 #include "committing/generate_commit.h"
 #include "committing/git_commit.h"
 #include "committing/kept_message.h"
+#include "committing/message_file.h"
 #include "committing/read_message.h"
 #include "committing/repository.h"
 #include "common/commit.h"
@@ -57,16 +58,18 @@ std::optional<std::string> Unfinished(const AnswerSource& in) {
 // Asks the six questions into *commit. The git queries that serve an
 // editor are over (collected, or killed) when it returns. Interrupted after
 // the subject, *commit holds the answers so far and the line being typed.
-Asked AskQuestions(const Options& options, AnswerSource& in, std::ostream& out,
-                   Helpers& helpers, Commit* commit) {
+// `fills`: the answers of a kept message, or of the amended commit, fill
+// the lines (not in a hook, where git has rewritten the file already).
+Asked AskQuestions(const Options& options, bool fills, AnswerSource& in,
+                   std::ostream& out, Helpers& helpers, Commit* commit) {
   EarlierAnswers& earlier = helpers.earlier;
-  in.WhenWaiting([&helpers, &options] {
-    helpers.earlier.Start(options.amend);
+  in.WhenWaiting([&helpers, &options, fills] {
+    if (fills) helpers.earlier.Start(options.amend);
     helpers.recent.Start();
     helpers.branch.Start();
   });
-  // The answers of a refused commit, or of the amended one, fill the lines.
-  auto filled = [&earlier](std::string MessageAnswers::*answer) -> Fill {
+  auto filled = [&earlier, fills](std::string MessageAnswers::*answer) -> Fill {
+    if (!fills) return {};
     return [&earlier, answer] { return earlier.Collect().*answer; };
   };
   auto stopped = [&in] {
@@ -175,7 +178,7 @@ int RunCommitFlow(const Options& options, AnswerSource& in,
   }
   Commit commit;
   Helpers helpers;
-  switch (AskQuestions(options, in, out, helpers, &commit)) {
+  switch (AskQuestions(options, /*fills=*/true, in, out, helpers, &commit)) {
     case Asked::kAll:
       break;
     case Asked::kEnded:
@@ -217,6 +220,51 @@ int RunCommitFlow(const Options& options, AnswerSource& in,
   if (result.signal == SIGINT) return kExitInterrupted;
   if (result.signal == SIGQUIT) return kExitQuit;
   return kExitFailure;
+}
+
+int RunHookFlow(const std::string& message_file, AnswerSource& in,
+                const Console& console) {
+  std::ostream& out = console.out;
+  std::ostream& err = console.err;
+  in.UseExternalEditor(EditInGitEditor);
+  Commit commit;
+  Helpers helpers;
+  switch (AskQuestions(Options(), /*fills=*/false, in, out, helpers, &commit)) {
+    case Asked::kAll:
+      break;
+    case Asked::kEnded:
+    case Asked::kNoRepository:
+      // git goes on as if there were no hook.
+      in.Finished();
+      out.flush();
+      return kExitOk;
+    case Asked::kInterrupted: {
+      in.Finished();
+      out.flush();
+      err << kNothingCommitted << '\n';
+      err.flush();
+      int sig = in.interrupted();
+      in.EndInterrupted();  // returns for the keys
+      return sig == SIGQUIT ? kExitQuit : kExitInterrupted;
+    }
+  }
+  in.Finished();
+  out.flush();
+  std::string message = GenerateCommit(commit);
+  char comment = CommentCharacter();
+  Status written = WriteMessageFile(message_file, message, comment);
+  if (!written.ok()) {
+    err << "git-msg: " << written.text() << '\n';
+    err.flush();
+    return kExitFailure;
+  }
+  if (size_t lines = CommentedLines(message, comment)) {
+    err << "git-msg: " << lines << (lines == 1 ? " line" : " lines")
+        << " of the message start with '" << comment
+        << "'; git drops such lines when the message is edited\n";
+    err.flush();
+  }
+  return kExitOk;
 }
 
 }  // namespace gitmsg

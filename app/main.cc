@@ -13,6 +13,7 @@
 #include "app/author.h"
 #include "app/commit_flow.h"
 #include "app/exit_status.h"
+#include "app/hook.h"
 #include "app/options.h"
 #include "questionnaire/input_reader.h"
 #include "questionnaire/line_editor.h"
@@ -47,6 +48,15 @@ int CheckOutput(const gitmsg::OutputBuffer& buffer, std::ostream& out,
 
 int main(int argc, char** argv) {
   EnsureStandardDescriptors();
+  if (argc > 0 && gitmsg::StartedAsHook(argv[0])) {
+    try {
+      return gitmsg::RunHook(
+          std::vector<std::string_view>(argv + 1, argv + argc));
+    } catch (const std::bad_alloc&) {
+      std::cerr << "git-msg: out of memory\n";
+      return gitmsg::kExitFailure;
+    }
+  }
   // Standard output delivers every byte, also when left non-blocking.
   gitmsg::OutputBuffer out_buffer(STDOUT_FILENO);
   std::ostream out(&out_buffer);

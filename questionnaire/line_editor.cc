@@ -60,8 +60,11 @@ class InterestBlocked {
 
 class LineEditor : public AnswerSource {
  public:
-  LineEditor(InputReader* reader, int out_fd, const struct termios& found)
-      : reader_(reader), terminal_(reader->fd(), out_fd, found) {}
+  LineEditor(InputReader* reader, int out_fd, const struct termios& found,
+             InterruptKeys interrupt_keys)
+      : reader_(reader),
+        terminal_(reader->fd(), out_fd, found),
+        interrupt_keys_(interrupt_keys) {}
   ~LineEditor() override { Finished(); }
   LineEditor(const LineEditor&) = delete;
   LineEditor& operator=(const LineEditor&) = delete;
@@ -85,6 +88,7 @@ class LineEditor : public AnswerSource {
   void EndInterrupted() override {
     Finished();
     if (interrupted_ == SIGQUIT) return;  // the caller exits with 131
+    if (by_key_ && interrupt_keys_ == InterruptKeys::kReturn) return;
     // Ctrl-C: the whole process group, as the terminal would have sent it
     // (git under `git msg` too). A hang-up or SIGTERM came from outside.
     if (by_key_) {
@@ -309,7 +313,8 @@ class LineEditor : public AnswerSource {
   // the signal once the caller has kept what it wants (EndInterrupted). A
   // signal the caller of this program ignored does nothing.
   void Interrupt(int sig, bool by_key) {
-    if (IgnoredByCaller(sig)) return;
+    bool raises = !by_key || interrupt_keys_ == InterruptKeys::kRaise;
+    if (raises && IgnoredByCaller(sig)) return;
     unfinished_ = answer_.Utf8();
     interrupted_ = sig;
     by_key_ = by_key;
@@ -656,6 +661,7 @@ class LineEditor : public AnswerSource {
 
   InputReader* reader_;
   Terminal terminal_;
+  InterruptKeys interrupt_keys_;
   KeyDecoder decoder_;
   std::string unread_;       // bytes read, not yet decoded
   std::deque<Key> pending_;  // keys read, not yet acted on
@@ -688,7 +694,8 @@ class LineEditor : public AnswerSource {
 
 }  // namespace
 
-std::unique_ptr<AnswerSource> OpenLineEditor(InputReader* reader, int out_fd) {
+std::unique_ptr<AnswerSource> OpenLineEditor(InputReader* reader, int out_fd,
+                                             InterruptKeys interrupt_keys) {
   int in_fd = reader->fd();
   if (isatty(in_fd) != 1 || isatty(out_fd) != 1) return nullptr;
   const char* term = getenv("TERM");
@@ -697,7 +704,8 @@ std::unique_ptr<AnswerSource> OpenLineEditor(InputReader* reader, int out_fd) {
   }
   struct termios modes;
   if (tcgetattr(in_fd, &modes) != 0) return nullptr;
-  auto editor = std::make_unique<LineEditor>(reader, out_fd, modes);
+  auto editor =
+      std::make_unique<LineEditor>(reader, out_fd, modes, interrupt_keys);
   if (!editor->Start()) return nullptr;  // before anything is shown
   return editor;
 }

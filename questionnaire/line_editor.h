@@ -25,7 +25,15 @@ namespace gitmsg {
 // then, when the editor is destroyed, before a signal ends the program, and
 // while Ctrl-Z has it stopped (the prompt and the line come back on `fg`).
 // Only the keys in keys.h act; everything else is dropped.
-std::unique_ptr<AnswerSource> OpenLineEditor(InputReader* reader, int out_fd);
+//
+// What Ctrl-C and Ctrl-\ do: by default the program ends by the signal, as
+// the terminal would have ended it (EndInterrupted); with kReturn they only
+// stop the questions, whatever the caller ignored, and the caller ends as
+// it chooses (a hook's non-zero status, which git must live to see).
+enum class InterruptKeys { kRaise, kReturn };
+std::unique_ptr<AnswerSource> OpenLineEditor(
+    InputReader* reader, int out_fd,
+    InterruptKeys interrupt_keys = InterruptKeys::kRaise);
 
 }  // namespace gitmsg
 

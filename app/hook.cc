@@ -1,0 +1,96 @@
+#include "app/hook.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/commit_flow.h"
+#include "app/exit_status.h"
+#include "questionnaire/input_reader.h"
+#include "questionnaire/line_editor.h"
+#include "system/fd.h"
+#include "system/output_buffer.h"
+#include "system/signals.h"
+
+namespace gitmsg {
+namespace {
+
+// The terminal, when it is free for questions: opened, owned by this
+// process's group, in line mode with echo. Otherwise an invalid Fd.
+Fd FreeTerminal() {
+  Fd tty(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+  if (!tty.valid()) return tty;
+  struct termios modes;
+  pid_t owner = tcgetpgrp(tty.get());
+  if (owner == -1 || owner != getpgrp() || tcgetattr(tty.get(), &modes) != 0 ||
+      (modes.c_lflag & ICANON) == 0 || (modes.c_lflag & ECHO) == 0) {
+    return Fd();
+  }
+  return tty;
+}
+
+// Runs in a signal handler: SIGINT stops the hook outside the questions
+// (the terminal's own Ctrl-C, or a kill); the modes are back by now.
+void SayNothingCommitted(int, const void*) {
+  static const char kLine[] = "\r\n";
+  WriteAll(STDERR_FILENO, kLine, 2);
+  WriteAll(STDERR_FILENO, kNothingCommitted, std::strlen(kNothingCommitted));
+  WriteAll(STDERR_FILENO, kLine + 1, 1);
+}
+
+}  // namespace
+
+bool StartedAsHook(std::string_view argv0) {
+  size_t slash = argv0.rfind('/');
+  if (slash != std::string_view::npos) argv0.remove_prefix(slash + 1);
+  return argv0 == kHookName;
+}
+
+bool AsksFor(std::string_view source) {
+  return source.empty() || source == "template";
+}
+
+int RunHook(const std::vector<std::string_view>& args) {
+  if (args.empty() || args[0].empty()) return kExitOk;
+  std::string_view source;
+  if (args.size() >= 2) {
+    source = args[1];
+  } else if (const char* given = getenv("PRE_COMMIT_COMMIT_MSG_SOURCE")) {
+    source = given;
+  }
+  if (!AsksFor(source)) return kExitOk;
+  const char* term = getenv("TERM");
+  if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) {
+    return kExitOk;
+  }
+  Fd tty = FreeTerminal();
+  if (!tty.valid()) return kExitOk;
+  // git gives a hook no terminal: the terminal becomes its standard
+  // streams, for the questions, git's editor and every line it says.
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (dup2(tty.get(), fd) != fd) return kExitOk;
+  }
+  tty.Close();
+
+  OutputBuffer out_buffer(STDOUT_FILENO);
+  std::ostream out(&out_buffer);
+  InputReader reader(STDIN_FILENO, &out);
+  std::unique_ptr<AnswerSource> editor =
+      OpenLineEditor(&reader, STDOUT_FILENO, InterruptKeys::kReturn);
+  if (editor == nullptr) return kExitOk;
+  // Registered after the terminal's own, so it runs after the modes are
+  // put back.
+  SignalCleanup said(SayNothingCommitted, nullptr);
+  int status = RunHookFlow(std::string(args[0]), *editor,
+                           {out, std::cerr, /*out_is_terminal=*/true});
+  out.flush();
+  return status;
+}
+
+}  // namespace gitmsg
