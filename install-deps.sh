@@ -6,7 +6,8 @@
 # (terminal emulators whose screens the tests read: one that rewraps its rows
 # on a resize, one that keeps them), zsh (a shell the printed commands are
 # pasted into), util-linux's unshare (a read-only or full repository in a
-# private mount namespace), and GnuPG with pinentry-curses (a
+# private mount namespace), tig and pre-commit (clients that run the hook),
+# and GnuPG with pinentry-curses (a
 # passphrase asked at the terminal). Does nothing where they are already
 # there, or where dpkg is not (NetBSD).
 set -eu
@@ -14,7 +15,7 @@ need="g++ cmake make git"
 [ "${1:-}" = test ] &&
   need="$need libgtest-dev openssh-client man-db groff-base bash-completion"
 [ "${1:-}" = test ] && need="$need tmux python3-pyte gnupg pinentry-curses"
-[ "${1:-}" = test ] && need="$need zsh util-linux"
+[ "${1:-}" = test ] && need="$need zsh util-linux tig pre-commit"
 command -v dpkg-query >/dev/null 2>&1 || exit 0
 missing=
 for pkg in $need; do

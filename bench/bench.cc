@@ -230,6 +230,24 @@ int main(int argc, char** argv) {
     Row(figure, Fmt("%.2f ms vs %.2f ms", a, b), a / b, "<= 1.3", a / b <= 1.3);
     return std::make_pair(a, b);
   };
+  // The hook's skipping path: a rebase starts it once per commit, with a
+  // message of its own ("message"); it must cost no more than starting a
+  // program at all.
+  {
+    const std::string hook = g_scratch + "/prepare-commit-msg";
+    Sh("ln -s " + git_msg + " " + hook);
+    const std::string file = repo + "/.git/COMMIT_EDITMSG";
+    WriteFile(file, "picked\n");
+    std::vector<double> ours, base;
+    for (int i = 0; i < 41; ++i) {
+      ours.push_back(Run({hook, file, "message"}, trivial_env, repo, line).ms);
+      base.push_back(Run({noop}, trivial_env, repo, line).ms);
+    }
+    double a = Median(ours), b = Median(base);
+    Row("hook, a message of its own vs no-op C++",
+        Fmt("%.2f ms vs %.2f ms", a, b), a / b, "<= 1.3", a / b <= 1.3);
+  }
+
   first_prompt(trivial_env, "time to first prompt (pty) vs trivial C++");
   { first_prompt(editor_env, "  the same with the line editor"); }
   // 2b. -amend at a terminal, in a real repository: the first prompt does
