@@ -314,14 +314,8 @@ TEST_F(HookTest, TigCommitsWithTheQuestionsAnswered) {
   screen.Type("1\r");
   ASSERT_TRUE(screen.WaitFor(shown(kScopePrompt))) << screen.Drawn();
   screen.Type("core\radd\r\r\r\r");
-  // Back in tig, then out of it.
+  // git has ended when tig asks to go back to its view.
   ASSERT_TRUE(screen.WaitFor("Press Enter to continue")) << screen.Drawn();
-  screen.Type("\r");
-  screen.Type("q");
-  screen.Type("q");
-  screen.Type("q");
-  screen.Type("echo tig-done\r");
-  ASSERT_TRUE(screen.WaitFor("tig-done")) << screen.Drawn();
   EXPECT_EQ(Message(), kAsked);
 }
 
