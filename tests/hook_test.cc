@@ -296,6 +296,18 @@ TEST_F(HookTest, CtrlDAtTheTypeLeavesItToGit) {
   EXPECT_TRUE(SameModes(before_, after_));
 }
 
+// The message file cannot be written: the reason, and a failing hook, so
+// that git aborts.
+TEST_F(HookTest, AFileThatCannotBeWrittenFailsTheHook) {
+  const std::string file = root_ + "/missing/COMMIT_EDITMSG";
+  int status = OnTerminal("'" + hook_ + "' '" + file + "'", kAnswers);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << screen_;
+  EXPECT_NE(
+      screen_.find("git-msg: open " + file + ": no such file or directory"),
+      std::string::npos)
+      << screen_;
+}
+
 // tig's status view: C commits, and the questions are answered.
 TEST_F(HookTest, TigCommitsWithTheQuestionsAnswered) {
   if (system("command -v tig >/dev/null") != 0) {
