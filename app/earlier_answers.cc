@@ -77,7 +77,7 @@ const RepositoryAnswer& EarlierAnswers::repository() {
   if (!repository_read_) {
     repository_read_ = true;
     std::optional<GitQuery::Answer> answer =
-        repository_query_.CollectAnswer(64 * 1024, WaitLeft());
+        repository_query_.CollectAnswer(kMaxRepositoryAnswerBytes, WaitLeft());
     if (answer) {
       repository_ = ReadRepositoryAnswer(answer->exit_status, answer->output);
     }

@@ -65,10 +65,6 @@ int RunHook(const std::vector<std::string_view>& args) {
     source = given;
   }
   if (!AsksFor(source)) return kExitOk;
-  const char* term = getenv("TERM");
-  if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) {
-    return kExitOk;
-  }
   Fd tty = FreeTerminal();
   if (!tty.valid()) return kExitOk;
   // git gives a hook no terminal: the terminal becomes its standard
@@ -81,6 +77,7 @@ int RunHook(const std::vector<std::string_view>& args) {
   OutputBuffer out_buffer(STDOUT_FILENO);
   std::ostream out(&out_buffer);
   InputReader reader(STDIN_FILENO, &out);
+  // No editor (TERM names no terminal to edit on): nothing is asked.
   std::unique_ptr<AnswerSource> editor =
       OpenLineEditor(&reader, STDOUT_FILENO, InterruptKeys::kReturn);
   if (editor == nullptr) return kExitOk;

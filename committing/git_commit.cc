@@ -18,13 +18,12 @@ namespace {
 
 // How long the query after a failed run may take before it is given up.
 constexpr int kQueryTimeoutMs = 2000;
-constexpr size_t kMaxQueryBytes = 64 * 1024;
 
 // Whether git made a commit after all, and whether the message is to be
 // kept, from what the repository says after the run.
 void AfterRefusal(const GitCommitRequest& request, GitCommitResult* result) {
-  std::optional<GitQuery::Answer> query =
-      RunGitQueryAnswer(RepositoryQueryArgs(), kMaxQueryBytes, kQueryTimeoutMs);
+  std::optional<GitQuery::Answer> query = RunGitQueryAnswer(
+      RepositoryQueryArgs(), kMaxRepositoryAnswerBytes, kQueryTimeoutMs);
   RepositoryAnswer after;
   if (query) after = ReadRepositoryAnswer(query->exit_status, query->output);
   if (after.kind == RepositoryAnswer::kNoRepository) return;  // never reached

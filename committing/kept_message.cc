@@ -22,11 +22,8 @@ Status KeepInRepository(std::string_view message, const Repository& repository,
   // A new file renamed over the old one: COMMIT_EDITMSG is never half
   // written.
   const std::string& target = repository.edit_message;
-  size_t slash = target.rfind('/');
-  std::string dir =
-      slash == std::string::npos ? "." : target.substr(0, slash + 1);
   TempFile file;
-  status = file.Create(dir, 0666);
+  status = file.CreateBeside(target, 0666);
   if (status.ok()) status = file.WriteAll(message);
   if (status.ok()) status = file.RenameTo(target);
   if (status.ok()) *shown = AbsolutePath(target);

@@ -104,28 +104,26 @@ Status WriteMessageFile(const std::string& path, std::string_view message,
   constexpr size_t kHead = 1024 * 1024;
   Fd in(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!in.valid()) return PathError("open", path, errno);
-  std::string head;
-  char buffer[65536];
-  bool more = true;
-  while (more && head.size() < kHead) {
-    ssize_t n = read(in.get(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return PathError("read", path, errno);
-    more = n > 0;
-    head.append(buffer, static_cast<size_t>(n));
-  }
-  size_t slash = path.rfind('/');
-  std::string dir =
-      slash == std::string::npos ? "." : path.substr(0, slash + 1);
   TempFile file;
-  Status status = file.Create(dir, 0666, ".git_msg_");
-  if (status.ok()) status = file.WriteAll(PutMessage(head, message, comment));
-  while (status.ok() && more) {
+  Status status = file.CreateBeside(path, 0666, ".git_msg_");
+  // The first megabyte, with the message put in, then the rest as it is.
+  std::string head;
+  bool head_written = false;
+  char buffer[65536];
+  for (bool end = false; status.ok() && !end;) {
     ssize_t n = read(in.get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return PathError("read", path, errno);
-    more = n > 0;
-    status = file.WriteAll(std::string_view(buffer, static_cast<size_t>(n)));
+    end = n == 0;
+    std::string_view piece(buffer, static_cast<size_t>(n));
+    if (head_written) {
+      status = file.WriteAll(piece);
+      continue;
+    }
+    head.append(piece);
+    if (!end && head.size() < kHead) continue;
+    status = file.WriteAll(PutMessage(head, message, comment));
+    head_written = true;
   }
   if (status.ok()) status = file.RenameTo(path);
   return status;

@@ -5,6 +5,7 @@
 #ifndef GIT_MSG_COMMITTING_REPOSITORY_H_
 #define GIT_MSG_COMMITTING_REPOSITORY_H_
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,8 +26,9 @@ struct Repository {
 };
 
 // The arguments of the one read-only `git rev-parse` that answers all of
-// Repository.
+// Repository, and as much of its output as is read.
 std::vector<std::string> RepositoryQueryArgs();
+inline constexpr size_t kMaxRepositoryAnswerBytes = 64 * 1024;
 
 // What that query said.
 struct RepositoryAnswer {

@@ -143,8 +143,9 @@ class LineEditor : public AnswerSource {
     }
     std::optional<std::string> taken = Edit();
     terminal_.Paste(false);
-    // A hang-up or SIGTERM noted but not yet seen to (it came while the
-    // external editor ran, or with the last key) still stops the questions.
+    // A hang-up or SIGTERM noted but not yet seen to (it came with the end
+    // of input, while the external editor ran, or with the last key) still
+    // stops the questions.
     if (interrupted_ == 0) {
       if (int sig = Terminal::TakeEnding()) {
         Interrupt(sig, /*by_key=*/false);
@@ -549,8 +550,6 @@ class LineEditor : public AnswerSource {
         if (terminal_.WaitForForeground()) continue;
       }
       input_gone_ = true;
-      // A hang-up: its signal may come with the end of input.
-      if (int sig = Terminal::TakeEnding()) Interrupt(sig, false);
       return std::nullopt;  // end of input, or the terminal went away
     }
   }

@@ -82,6 +82,13 @@ int TempFile::Open(std::string path, int mode) {
   return 0;
 }
 
+Status TempFile::CreateBeside(const std::string& target, int mode,
+                              std::string_view prefix) {
+  size_t slash = target.rfind('/');
+  return Create(slash == std::string::npos ? "." : target.substr(0, slash + 1),
+                mode, prefix);
+}
+
 Status TempFile::CreateAt(const std::string& path, int mode, bool* existed) {
   GIT_MSG_CHECK(!fd_.valid(), "TempFile::CreateAt called twice");
   *existed = false;

@@ -46,6 +46,11 @@ class TempFile {
   Status Create(std::string_view dir, int mode = 0600,
                 std::string_view prefix = kMessageFilePrefix);
 
+  // As Create, in the directory of `target` (a path), so that the file can
+  // be renamed over it.
+  Status CreateBeside(const std::string& target, int mode = 0600,
+                      std::string_view prefix = kMessageFilePrefix);
+
   // Creates the file at exactly `path` with `mode` (less the umask), never
   // opening an existing one: when something is there already, returns ok
   // with *existed true, and no file is held. The error reads

@@ -264,12 +264,9 @@ RunResult ScratchTest::Run(const std::vector<std::string>& args,
   return result;
 }
 
-namespace {
-
-// `text` single-quoted for sh.
-std::string ShellQuoted(const std::string& text) {
+std::string ShellWord(const std::string& word) {
   std::string quoted = "'";
-  for (char c : text) {
+  for (char c : word) {
     if (c == '\'') {
       quoted += "'\\''";
     } else {
@@ -279,15 +276,13 @@ std::string ShellQuoted(const std::string& text) {
   return quoted + "'";
 }
 
-}  // namespace
-
 std::string ScratchTest::Sh(const std::string& command) {
-  std::string script = "cd " + ShellQuoted(repo_) + " && ";
+  std::string script = "cd " + ShellWord(repo_) + " && ";
   for (const auto& [key, value] : env_) {
-    script += "export " + key + "=" + ShellQuoted(value) + "; ";
+    script += "export " + key + "=" + ShellWord(value) + "; ";
   }
   script += command;
-  std::string quoted = "sh -c " + ShellQuoted(script) + " 2>&1";
+  std::string quoted = "sh -c " + ShellWord(script) + " 2>&1";
   FILE* pipe = popen(quoted.c_str(), "r");
   std::string output;
   char buf[4096];

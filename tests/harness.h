@@ -30,6 +30,9 @@ std::string QuestionsTranscript();
 // GIT_MSG_BINARY or the program this test was built with.
 std::vector<std::string> GitMsgCommand();
 
+// `word` single-quoted for sh.
+std::string ShellWord(const std::string& word);
+
 // Reads a whole file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content,

@@ -16,19 +16,6 @@
 
 namespace gitmsg_test {
 
-// `word` quoted for sh.
-inline std::string ShellWord(const std::string& word) {
-  std::string quoted = "'";
-  for (char c : word) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
-
 class Screen {
  public:
   // Starts git-msg with exactly `env` in `cwd`, in a tmux window of
