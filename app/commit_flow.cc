@@ -34,7 +34,7 @@ int InputEnded(std::ostream& out, std::ostream& err) {
 enum class Asked {
   kAll,           // every answer is in
   kEnded,         // input ended before the type, scope or subject was given
-  kInterrupted,   // Ctrl-C, Ctrl-\, a hang-up or SIGTERM at the editor
+  kInterrupted,   // Ctrl-C, Ctrl-\ or a signal from outside at the editor
   kNoRepository,  // at the editor, git found no repository
 };
 
@@ -123,10 +123,10 @@ Asked AskQuestions(const Options& options, bool fills, AnswerSource& in,
 // Keeps `message` (the repository's place for it when known), and says
 // where on `err`; or, when no file could hold it, shows it there.
 void Keep(std::string_view message, const std::optional<Repository>& repository,
-          std::ostream& err) {
+          const EarlierAnswers& earlier, std::ostream& err) {
   std::string shown;
-  Status kept =
-      KeepMessage(message, repository ? &*repository : nullptr, &shown);
+  Status kept = KeepMessage(message, repository ? &*repository : nullptr,
+                            earlier.filled_from(), &shown);
   if (kept.ok()) {
     err << KeptMessageLine(shown) << '\n';
   } else {
@@ -149,8 +149,11 @@ int Interrupted(AnswerSource& in, const Commit& commit, Helpers& helpers,
                 std::ostream& out, std::ostream& err) {
   in.Finished();
   out.flush();
-  if (!commit.Subject.empty()) {
-    Keep(GenerateCommit(commit), Found(helpers.earlier), err);
+  // Kept only where a repository was seen: the queries answered for it, or
+  // its files are there.
+  std::optional<Repository> found = Found(helpers.earlier);
+  if (!commit.Subject.empty() && (found || ReadHeadFromFiles())) {
+    Keep(GenerateCommit(commit), found, helpers.earlier, err);
   }
   int sig = in.interrupted();
   in.EndInterrupted();
@@ -200,22 +203,13 @@ int RunCommitFlow(const Options& options, AnswerSource& in,
   request.amend = options.amend;
   request.sign = options.S;
   request.show_as_it_arrives = console.out_is_terminal;
-  // HEAD before git runs: as the queries read it, else from the
-  // repository's files (a piped run starts no process before git).
-  if (std::optional<Repository> found = Found(helpers.earlier)) {
-    request.head_before = found->head;
-    request.head_git_dir = found->git_dir;
-  } else if (std::optional<HeadFromFiles> files = ReadHeadFromFiles()) {
-    request.head_before = files->head;
-    request.head_git_dir = files->git_dir;
-  }
   GitCommitResult result;
   Status status = GitCommit(message, request, out, &result);
   if (!status.ok()) {
     out << status.text() << '\n';
     out.flush();
   }
-  if (result.keep) Keep(message, result.repository, err);
+  if (result.keep) Keep(message, result.repository, helpers.earlier, err);
   if (status.ok()) return result.exit_status;
   if (result.signal == SIGINT) return kExitInterrupted;
   if (result.signal == SIGQUIT) return kExitQuit;

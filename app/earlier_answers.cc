@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/recent_scopes.h"
+#include "committing/kept_message.h"
 #include "system/small_file.h"
 
 namespace gitmsg {
@@ -24,19 +25,6 @@ std::vector<std::string> HeadArgs(bool with_paths) {
     args.insert(args.end() - 2, {"--name-only", "--no-renames", "-z"});
   }
   return args;
-}
-
-// The modification time of `path`, or nullopt when it is not a file.
-std::optional<struct timespec> ModifiedAt(const std::string& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    return std::nullopt;
-  }
-  return st.st_mtim;
-}
-
-bool Later(const struct timespec& a, const struct timespec& b) {
-  return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
 }
 
 }  // namespace
@@ -87,24 +75,45 @@ const RepositoryAnswer& EarlierAnswers::repository() {
 
 std::optional<std::string> EarlierAnswers::RefusedMessage() {
   if (repository().kind != RepositoryAnswer::kRepository) return std::nullopt;
-  const std::string& edit_message = repository_.repository.edit_message;
-  const std::string& reflog = repository_.repository.head_log;
+  const Repository& repository = repository_.repository;
 
-  // Written after HEAD last moved: a commit, a branch switch, a reset or a
-  // rebase since makes it stale. No reflog: HEAD has not moved.
-  std::optional<struct timespec> written = ModifiedAt(edit_message);
-  if (!written) return std::nullopt;
-  std::optional<struct timespec> moved = ModifiedAt(reflog);
-  if (moved && !Later(*written, *moved)) return std::nullopt;
-  std::optional<std::string> message =
-      ReadSmallFile(edit_message, kMaxMessageBytes);
-  if (!message || !IsOurLayout(*message)) return std::nullopt;
-  // git leaves the message of a commit it made there too, and may have
-  // changed its text (a hook's trailer, its clean-up): one whose first line
-  // is HEAD's is taken as made.
-  std::optional<std::string> head = HeadMessage();
-  if (head && FirstLine(*head) == FirstLine(*message)) return std::nullopt;
-  return message;
+  // Kept in COMMIT_EDITMSG or in a private file the repository names; each
+  // only when written after HEAD last moved: a commit, a branch switch, a
+  // reset or a rebase since makes it stale. No reflog: HEAD has not moved.
+  // The newest wins.
+  std::optional<struct timespec> moved = ModifiedAt(repository.head_log);
+  struct Candidate {
+    std::string path;
+    struct timespec written;
+    bool edit_message;
+  };
+  std::vector<Candidate> candidates;
+  std::vector<std::string> paths = {repository.edit_message};
+  if (std::optional<std::string> kept = PrivatelyKept(repository)) {
+    paths.push_back(std::move(*kept));
+  }
+  for (size_t i = 0; i < paths.size(); ++i) {
+    std::optional<struct timespec> written = ModifiedAt(paths[i]);
+    if (!written || (moved && !Later(*written, *moved))) continue;
+    candidates.push_back({paths[i], *written, i == 0});
+  }
+  std::sort(candidates.begin(), candidates.end(),
+            [](const Candidate& a, const Candidate& b) {
+              return Later(a.written, b.written);
+            });
+  for (const Candidate& candidate : candidates) {
+    std::optional<std::string> message =
+        ReadSmallFile(candidate.path, kMaxMessageBytes);
+    if (!message || !IsOurLayout(*message)) continue;
+    // git leaves the message of a commit it made there too, and may have
+    // changed its text (a hook's trailer, its clean-up): one whose first
+    // line is HEAD's is taken as made.
+    std::optional<std::string> head = HeadMessage();
+    if (head && FirstLine(*head) == FirstLine(*message)) continue;
+    if (candidate.edit_message) filled_from_ = *message;
+    return message;
+  }
+  return std::nullopt;
 }
 
 int EarlierAnswers::WaitLeft() const {

@@ -1,8 +1,8 @@
 // The answers an earlier message gives, filled into the prompts at a
 // terminal: a commit refused by git and not made since (its message is kept
-// in the repository's COMMIT_EDITMSG), or, with -amend, the commit being
-// amended. Everything is read from what git keeps; the program keeps no
-// state of its own.
+// in the repository's COMMIT_EDITMSG, or in a private file the repository
+// names), or, with -amend, the commit being amended. Everything is read from
+// what git keeps; the program keeps no state of its own.
 #ifndef GIT_MSG_APP_EARLIER_ANSWERS_H_
 #define GIT_MSG_APP_EARLIER_ANSWERS_H_
 
@@ -35,6 +35,10 @@ class EarlierAnswers {
   // kUnknown when the queries were never started or gave no answer.
   const RepositoryAnswer& repository();
 
+  // The text of COMMIT_EDITMSG that the answers were filled from, when
+  // they were (after Collect): that file may be written over again.
+  const std::optional<std::string>& filled_from() const { return filled_from_; }
+
   // With -amend, the paths the amended commit touched (after Collect).
   const std::vector<std::string>& amended_paths() const {
     return amended_paths_;
@@ -61,6 +65,7 @@ class EarlierAnswers {
   bool head_read_ = false;
   std::optional<std::string> head_message_;
   MessageAnswers answers_;
+  std::optional<std::string> filled_from_;
   std::vector<std::string> amended_paths_;
 };
 

@@ -16,21 +16,80 @@ namespace gitmsg {
 
 namespace {
 
-// How long the query after a failed run may take before it is given up.
+// How long each query after a failed run may take before it is given up.
 constexpr int kQueryTimeoutMs = 2000;
+// Two lines of ids and their parents.
+constexpr size_t kMaxParentsBytes = 64 * 1024;
 
-// Whether git made a commit after all, and whether the message is to be
-// kept, from what the repository says after the run.
-void AfterRefusal(const GitCommitRequest& request, GitCommitResult* result) {
+// The parents of each of `commits`, in that order; nullopt when git does
+// not say.
+std::optional<std::vector<std::vector<std::string>>> Parents(
+    const std::vector<std::string>& commits) {
+  std::vector<std::string> args = {"rev-list", "--no-walk=unsorted",
+                                   "--parents"};
+  args.insert(args.end(), commits.begin(), commits.end());
+  std::optional<std::string> output =
+      RunGitQuery(args, kMaxParentsBytes, kQueryTimeoutMs);
+  if (!output) return std::nullopt;
+  std::vector<std::vector<std::string>> parents;
+  std::string_view rest = *output;
+  while (!rest.empty()) {
+    size_t end = rest.find('\n');
+    if (end == std::string_view::npos) return std::nullopt;
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end + 1);
+    std::vector<std::string> words;
+    while (!line.empty()) {
+      size_t space = line.find(' ');
+      words.emplace_back(line.substr(0, space));
+      line.remove_prefix(space == std::string_view::npos ? line.size()
+                                                         : space + 1);
+    }
+    if (words.empty()) return std::nullopt;
+    words.erase(words.begin());  // the commit itself
+    parents.push_back(std::move(words));
+  }
+  if (parents.size() != commits.size()) return std::nullopt;
+  return parents;
+}
+
+// True iff `now`, which HEAD names after the run, is the commit git was
+// asked for: on top of `before` (a root commit when `before` is ""), or,
+// amending, with the parents of the commit it replaces.
+bool IsOurCommit(const std::string& now, const std::string& before,
+                 bool amend) {
+  if (amend) {
+    if (before.empty()) return false;
+    auto parents = Parents({now, before});
+    return parents && (*parents)[0] == (*parents)[1];
+  }
+  auto parents = Parents({now});
+  if (!parents) return false;
+  const std::vector<std::string>& of_now = (*parents)[0];
+  return before.empty() ? of_now.empty()
+                        : !of_now.empty() && of_now[0] == before;
+}
+
+// Whether git made our commit after all, and whether the message is to be
+// kept, from what the repository says after the run and `before`, HEAD as
+// the files told it just before git started.
+void AfterRefusal(const GitCommitRequest& request,
+                  const std::optional<HeadFromFiles>& before,
+                  GitCommitResult* result) {
   std::optional<GitQuery::Answer> query = RunGitQueryAnswer(
       RepositoryQueryArgs(), kMaxRepositoryAnswerBytes, kQueryTimeoutMs);
   RepositoryAnswer after;
   if (query) after = ReadRepositoryAnswer(query->exit_status, query->output);
   if (after.kind == RepositoryAnswer::kNoRepository) return;  // never reached
-  if (after.kind == RepositoryAnswer::kRepository) {
+  // Kept only where a repository was seen: git answered for it, or its
+  // files were found. A git that cannot say, and no files, reached none.
+  bool answered = after.kind == RepositoryAnswer::kRepository;
+  if (!answered && !before) return;
+  if (answered) {
     const Repository& now = after.repository;
-    if (request.head_before && now.head && *now.head != *request.head_before &&
-        SameDirectory(request.head_git_dir, now.git_dir)) {
+    if (before && before->head && now.head && *now.head != *before->head &&
+        SameDirectory(before->git_dir, now.git_dir) &&
+        IsOurCommit(*now.head, *before->head, request.amend)) {
       result->made_commit = true;
       return;
     }
@@ -89,6 +148,7 @@ Status GitCommit(std::string_view message, const GitCommitRequest& request,
 
   Status status;
   bool git_ran = false;  // git started: it may have reached the repository
+  std::optional<HeadFromFiles> before;
   {
     TempFile file;
     status = file.Create(AbsoluteTempDirectory());
@@ -101,6 +161,8 @@ Status GitCommit(std::string_view message, const GitCommitRequest& request,
     Process git;
     ProcessOptions options;
     options.extra_environment = GitEnvironment();
+    // HEAD as it is the moment git starts: what moves it meanwhile is git.
+    before = ReadHeadFromFiles();
     status =
         StartProcess("git", GitCommitArgs(request, file.path()), &git, options);
     if (status.ok()) {
@@ -123,7 +185,7 @@ Status GitCommit(std::string_view message, const GitCommitRequest& request,
   }
   result->made_commit = status.ok() && result->exit_status == 0;
   if (git_ran && !result->made_commit && (status.ok() || result->signal != 0)) {
-    AfterRefusal(request, result);
+    AfterRefusal(request, before, result);
   }
   return status;
 }

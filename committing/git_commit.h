@@ -20,10 +20,6 @@ struct GitCommitRequest {
   // Print git's output while git runs (at a terminal), rather than once it
   // has ended.
   bool show_as_it_arrives = false;
-  // The commit HEAD named before git runs ("" before the first commit), and
-  // the git directory it was read in; nullopt when it is not known.
-  std::optional<std::string> head_before;
-  std::string head_git_dir;
 };
 
 // Returns git's arguments: "commit", then "--amend" and "-S" when asked for,
@@ -36,10 +32,11 @@ struct GitCommitResult {
   int exit_status = -1;  // git's exit status, when it ran to its end
   int signal = 0;        // the signal that ended git, or 0
   // git made a commit: it exited with status 0, or HEAD moved while it ran
-  // (a hook or Ctrl-C may end git after it committed).
+  // to a commit on top of the one it named before (a hook or Ctrl-C may end
+  // git after it committed).
   bool made_commit = false;
-  // git ran, may have reached a repository, and made no commit: the message
-  // is to be kept (kept_message.h), in `repository` when it is known.
+  // git ran, reached a repository, and made no commit: the message is to be
+  // kept (kept_message.h), in `repository` when it is known.
   bool keep = false;
   std::optional<Repository> repository;
 };
@@ -66,11 +63,16 @@ std::vector<std::string> GitEnvironment();
 // in result->exit_status. Returns an error when the file could not be made
 // or written, or git could not be run or was ended by a signal (then in
 // result->signal); git's output is then not printed, unless it was being
-// shown as it arrived. After a run that made no commit as far as its status
-// tells (a non-zero status, or ended by a signal), one read-only query asks
-// git where the repository is and what HEAD names now: no repository, and
-// nothing is to be kept; HEAD moved from `head_before` in the same git
-// directory, and git made the commit; otherwise result->keep.
+// shown as it arrived. HEAD is read from the repository's files
+// (ReadHeadFromFiles) the moment before git starts. After a run that made
+// no commit as far as its status tells (a non-zero status, or ended by a
+// signal), a read-only query asks git where the repository is and what HEAD
+// names now. No repository seen (git says there is none, or cannot say and
+// no files were found before): nothing is to be kept. HEAD moved in the
+// same git directory to a commit whose first parent is HEAD before (a root
+// commit on an unborn branch; amending, with the parents of the commit it
+// replaced): git made the commit. Otherwise result->keep. A hook that
+// itself commits on top of HEAD and then fails cannot be told from git.
 Status GitCommit(std::string_view message, const GitCommitRequest& request,
                  std::ostream& out, GitCommitResult* result);
 

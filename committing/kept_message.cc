@@ -1,8 +1,14 @@
 #include "committing/kept_message.h"
 
+#include <errno.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "common/quote.h"
+#include "common/trim.h"
 #include "common/unicode.h"
 #include "system/lock_file.h"
+#include "system/small_file.h"
 #include "system/temp_file.h"
 
 namespace gitmsg {
@@ -11,14 +17,38 @@ namespace {
 constexpr char kMessageStart[] = "----- git-msg: the message -----";
 constexpr char kMessageEnd[] = "----- git-msg: end of the message -----";
 
+constexpr size_t kMaxMessageBytes = 4 * 1024 * 1024;
+constexpr size_t kMaxPointerBytes = 4096;
+
+// True iff COMMIT_EDITMSG holds nobody's unfinished text: nothing is there,
+// or what is there was written before HEAD last moved (a finished commit's),
+// is the text this run filled in from, or is `message` itself.
+bool Replaceable(const Repository& repository, std::string_view message,
+                 const std::optional<std::string>& filled_from) {
+  struct stat st;
+  if (lstat(repository.edit_message.c_str(), &st) != 0) return errno == ENOENT;
+  if (!S_ISREG(st.st_mode)) return false;
+  std::optional<struct timespec> moved = ModifiedAt(repository.head_log);
+  if (moved && !Later(st.st_mtim, *moved)) return true;
+  std::optional<std::string> there =
+      ReadSmallFile(repository.edit_message, kMaxMessageBytes);
+  if (!there) return false;
+  if (filled_from && *there == *filled_from) return true;
+  return TrimSpace(*there) == TrimSpace(message);
+}
+
 // COMMIT_EDITMSG under git's index lock. *shown is set on success.
 Status KeepInRepository(std::string_view message, const Repository& repository,
+                        const std::optional<std::string>& filled_from,
                         std::string* shown) {
   LockFile lock;
   bool taken = false;
   Status status = lock.Acquire(repository.index + ".lock", &taken);
   if (!status.ok()) return status;
   if (!taken) return Status::Error("the repository is busy");
+  if (!Replaceable(repository, message, filled_from)) {
+    return Status::Error("COMMIT_EDITMSG holds another message");
+  }
   // A new file renamed over the old one: COMMIT_EDITMSG is never half
   // written.
   const std::string& target = repository.edit_message;
@@ -28,6 +58,23 @@ Status KeepInRepository(std::string_view message, const Repository& repository,
   if (status.ok()) status = file.RenameTo(target);
   if (status.ok()) *shown = AbsolutePath(target);
   return status;
+}
+
+std::string PointerPath(const Repository& repository) {
+  std::string path = repository.git_dir;
+  if (path.empty() || path.back() != '/') path += '/';
+  return path + kKeptPointer;
+}
+
+// Names `kept` in the repository's kKeptPointer, replaced whole; failures
+// only mean that the next run does not fill in from it.
+void PointTo(const Repository& repository, const std::string& kept) {
+  TempFile file;
+  const std::string pointer = PointerPath(repository);
+  if (file.CreateBeside(pointer, 0600).ok() &&
+      file.WriteAll(kept + "\n").ok()) {
+    (void)file.RenameTo(pointer);
+  }
 }
 
 Status KeepInTempDirectory(std::string_view message, std::string* shown) {
@@ -74,10 +121,13 @@ bool ShowablePath(std::string_view path) {
 }
 
 Status KeepMessage(std::string_view message, const Repository* repository,
+                   const std::optional<std::string>& filled_from,
                    std::string* shown) {
+  bool in_repository = false;
   if (repository != nullptr) {
     std::string kept;
-    Status status = KeepInRepository(message, *repository, &kept);
+    Status status = KeepInRepository(message, *repository, filled_from, &kept);
+    in_repository = status.ok();
     if (status.ok() && ShowablePath(kept)) {
       *shown = std::move(kept);
       return status;
@@ -85,7 +135,31 @@ Status KeepMessage(std::string_view message, const Repository* repository,
     // Kept there for the next run, maybe, but the path cannot be shown; or
     // not kept there: a private file the person can be pointed to.
   }
-  return KeepInTempDirectory(message, shown);
+  Status status = KeepInTempDirectory(message, shown);
+  if (status.ok() && repository != nullptr && !in_repository) {
+    PointTo(*repository, *shown);
+  }
+  return status;
+}
+
+std::optional<std::string> PrivatelyKept(const Repository& repository) {
+  std::optional<std::string> named =
+      ReadSmallFile(PointerPath(repository), kMaxPointerBytes);
+  if (!named || named->empty() || named->back() != '\n') return std::nullopt;
+  named->pop_back();
+  const std::string& path = *named;
+  size_t slash = path.rfind('/');
+  if (path.empty() || path[0] != '/' ||
+      path.compare(slash + 1, sizeof kKeptFilePrefix - 1, kKeptFilePrefix) !=
+          0) {
+    return std::nullopt;
+  }
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      st.st_uid != geteuid()) {
+    return std::nullopt;
+  }
+  return path;
 }
 
 std::string KeptMessageLine(const std::string& path) {

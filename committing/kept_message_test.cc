@@ -77,7 +77,9 @@ TEST(KeepMessageTest, FallsBackToAPrivateFile) {
     repository.index = root + "/index";
     repository.edit_message = c.edit_message;
     std::string shown;
-    ASSERT_TRUE(KeepMessage("fix(a): b\n", &repository, &shown).ok()) << c.name;
+    ASSERT_TRUE(
+        KeepMessage("fix(a): b\n", &repository, std::nullopt, &shown).ok())
+        << c.name;
     EXPECT_EQ(ReadSmallFile(shown, 100), "fix(a): b\n") << c.name;
     if (c.in_repository) {
       EXPECT_EQ(shown, c.edit_message) << c.name;

@@ -76,11 +76,40 @@ bool LooksLikeGitDir(const std::string& dir) {
          IsDirectory(Join(dir, "objects")) && IsDirectory(Join(dir, "refs"));
 }
 
-std::optional<std::string> FindGitDir() {
-  if (getenv("GIT_COMMON_DIR") != nullptr ||
-      getenv("GIT_CEILING_DIRECTORIES") != nullptr) {
-    return std::nullopt;  // git's search differs; leave it to git
+// GIT_CEILING_DIRECTORIES as git reads it: its absolute entries, resolved
+// (one that does not resolve is dropped) until an empty entry, after which
+// they are taken as written; other entries are ignored.
+std::vector<std::string> CeilingDirectories() {
+  std::vector<std::string> ceilings;
+  const char* given = getenv("GIT_CEILING_DIRECTORIES");
+  if (given == nullptr) return ceilings;
+  std::string_view rest = given;
+  bool resolve = true;
+  for (bool more = true; more;) {
+    size_t colon = rest.find(':');
+    std::string entry(rest.substr(0, colon));
+    more = colon != std::string_view::npos;
+    if (more) rest.remove_prefix(colon + 1);
+    if (entry.empty()) {
+      resolve = false;
+      continue;
+    }
+    if (entry[0] != '/') continue;
+    std::string ceiling = resolve ? Resolved(entry) : entry;
+    while (ceiling.size() > 1 && ceiling.back() == '/') ceiling.pop_back();
+    if (!ceiling.empty()) ceilings.push_back(std::move(ceiling));
   }
+  return ceilings;
+}
+
+// True iff `dir` is `ceiling` or lies above it.
+bool AtOrAbove(const std::string& dir, const std::string& ceiling) {
+  if (dir == "/") return true;
+  return ceiling.compare(0, dir.size(), dir) == 0 &&
+         (ceiling.size() == dir.size() || ceiling[dir.size()] == '/');
+}
+
+std::optional<std::string> FindGitDir() {
   if (const char* dir = getenv("GIT_DIR")) {
     if (*dir == '\0') return std::nullopt;
     return AbsolutePath(dir);
@@ -88,6 +117,13 @@ std::optional<std::string> FindGitDir() {
   char cwd[PATH_MAX];
   if (getcwd(cwd, sizeof cwd) == nullptr) return std::nullopt;
   std::string dir = cwd;
+  // git never goes up into a ceiling that lies above where it starts.
+  std::vector<std::string> ceilings;
+  for (std::string& ceiling : CeilingDirectories()) {
+    if (ceiling != dir && AtOrAbove(ceiling, dir)) {
+      ceilings.push_back(std::move(ceiling));
+    }
+  }
   for (;;) {
     std::string found = GitDirAt(dir);
     if (!found.empty()) return found;
@@ -95,6 +131,9 @@ std::optional<std::string> FindGitDir() {
     if (dir == "/") return std::nullopt;
     size_t slash = dir.rfind('/');
     dir = slash == 0 ? "/" : dir.substr(0, slash);
+    for (const std::string& ceiling : ceilings) {
+      if (AtOrAbove(dir, ceiling)) return std::nullopt;
+    }
   }
 }
 
@@ -139,6 +178,27 @@ std::optional<std::string> ReadRef(const std::string& common, std::string ref) {
   return std::nullopt;
 }
 
+// The commit that `head_file` (HEAD's text) names in `git_dir`: "" before
+// the branch's first commit, nullopt when the files cannot tell.
+std::optional<std::string> ReadHead(const std::string& git_dir,
+                                    std::string_view head_file) {
+  // git reads refs where the "commondir" file says, whatever
+  // GIT_COMMON_DIR says.
+  std::string common = git_dir;
+  bool missing = false;
+  if (std::optional<std::string> named =
+          ReadSmallFile(Join(git_dir, "commondir"), kMaxRefBytes, &missing)) {
+    common = Join(git_dir, TrimSpace(*named));
+  } else if (!missing) {
+    return std::nullopt;
+  }
+  if (IsDirectory(Join(common, "reftable"))) return std::nullopt;
+  std::string_view text = TrimSpace(head_file);
+  if (IsObjectId(text)) return std::string(text);
+  if (text.substr(0, 5) != "ref: ") return std::nullopt;
+  return ReadRef(common, std::string(TrimSpace(text.substr(5))));
+}
+
 }  // namespace
 
 std::vector<std::string> RepositoryQueryArgs() {
@@ -170,8 +230,11 @@ RepositoryAnswer ReadRepositoryAnswer(int exit_status,
   for (std::string_view line : *lines) {
     if (line.empty()) return answer;
   }
+  // Only git's own answer: an absolute git directory that is there.
+  std::string git_dir((*lines)[0]);
+  if (git_dir[0] != '/' || !IsDirectory(git_dir)) return answer;
   Repository& repository = answer.repository;
-  repository.git_dir = std::string((*lines)[0]);
+  repository.git_dir = std::move(git_dir);
   repository.index = std::string((*lines)[1]);
   repository.edit_message = std::string((*lines)[2]);
   repository.head_log = std::string((*lines)[3]);
@@ -191,28 +254,11 @@ std::optional<HeadFromFiles> ReadHeadFromFiles() {
   HeadFromFiles found;
   found.git_dir = Resolved(*git_dir);
   if (found.git_dir.empty()) return std::nullopt;
-  std::string common = found.git_dir;
-  bool missing = false;
-  if (std::optional<std::string> named = ReadSmallFile(
-          Join(found.git_dir, "commondir"), kMaxRefBytes, &missing)) {
-    common = Join(found.git_dir, TrimSpace(*named));
-  } else if (!missing) {
-    return std::nullopt;
-  }
-  if (IsDirectory(Join(common, "reftable"))) return std::nullopt;
+  // A git directory has HEAD; without it, nothing was found.
   std::optional<std::string> head =
       ReadSmallFile(Join(found.git_dir, "HEAD"), kMaxRefBytes);
   if (!head) return std::nullopt;
-  std::string_view text = TrimSpace(*head);
-  if (IsObjectId(text)) {
-    found.head = std::string(text);
-    return found;
-  }
-  if (text.substr(0, 5) != "ref: ") return std::nullopt;
-  std::optional<std::string> id =
-      ReadRef(common, std::string(TrimSpace(text.substr(5))));
-  if (!id) return std::nullopt;
-  found.head = std::move(*id);
+  found.head = ReadHead(found.git_dir, *head);
   return found;
 }
 

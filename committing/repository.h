@@ -34,7 +34,8 @@ inline constexpr size_t kMaxRepositoryAnswerBytes = 64 * 1024;
 struct RepositoryAnswer {
   enum Kind {
     kUnknown,       // no answer (git not run, killed, out of time, garbled)
-    kRepository,    // `repository` holds the answer
+    kRepository,    // `repository` holds the answer, its git directory
+                    // absolute and there
     kNoRepository,  // git found none: `git_says` holds its line
   };
   Kind kind = kUnknown;
@@ -47,16 +48,19 @@ struct RepositoryAnswer {
 RepositoryAnswer ReadRepositoryAnswer(int exit_status, std::string_view output);
 
 // HEAD as read from the repository's own files, with no process: the git
-// directory found from here as git finds it in the common cases (GIT_DIR,
-// or ".git" in this directory or one above, a directory or a "gitdir:"
-// file), then HEAD, and the ref it names, loose or packed. Never the
+// directory found from here as git finds it (GIT_DIR, or ".git" in this
+// directory or one above, a directory or a "gitdir:" file, not past
+// GIT_CEILING_DIRECTORIES; or a bare repository), then HEAD, and the ref it
+// names, loose or packed, where the "commondir" file of a linked worktree
+// says (git reads its refs there also when GIT_COMMON_DIR is set). Never the
 // reflog, whose times follow GIT_COMMITTER_DATE.
 struct HeadFromFiles {
   std::string git_dir;  // the git directory, resolved (realpath)
-  std::string head;     // as Repository::head, when known
+  // As Repository::head: nullopt where the files cannot tell (reftable, a
+  // ref of one worktree only, an unreadable or garbled ref).
+  std::optional<std::string> head;
 };
-// nullopt where the files cannot tell (reftable, GIT_COMMON_DIR or
-// GIT_CEILING_DIRECTORIES set, an unreadable ref, ...).
+// nullopt when no git directory with a HEAD was found.
 std::optional<HeadFromFiles> ReadHeadFromFiles();
 
 // True iff `a` and `b` name the same directory (after resolving links).

@@ -12,6 +12,10 @@ namespace {
 
 TEST(RepositoryAnswerTest, ReadsWhatRevParseSays) {
   const std::string id(40, 'a');
+  // Only a git directory that is there is git's answer.
+  char made[] = "/tmp/git_msg_answer_XXXXXX";
+  ASSERT_NE(mkdtemp(made), nullptr);
+  const std::string dir = made;
   struct {
     const char* name;
     int status;
@@ -20,31 +24,36 @@ TEST(RepositoryAnswerTest, ReadsWhatRevParseSays) {
     const char* head;  // nullptr: not known
   } const kCases[] = {
       {"a commit", 0,
-       "/r/.git\n.git/index\n.git/M\n.git/logs/HEAD\n" + id + "\n",
+       dir + "\n.git/index\n.git/M\n.git/logs/HEAD\n" + id + "\n",
        RepositoryAnswer::kRepository,
        "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"},
-      {"before the first commit", 1, "/r/.git\n.git/index\n.git/M\n.git/L\n",
+      {"before the first commit", 1, dir + "\n.git/index\n.git/M\n.git/L\n",
        RepositoryAnswer::kRepository, ""},
       {"no repository", 128,
        "fatal: not a git repository (or any of the parent directories): .git\n",
        RepositoryAnswer::kNoRepository, nullptr},
       {"another fatal error", 128, "fatal: detected dubious ownership\n",
        RepositoryAnswer::kUnknown, nullptr},
-      {"a line short", 0, "/r/.git\n.git/index\n.git/M\n" + id + "\n",
+      {"a line short", 0, dir + "\n.git/index\n.git/M\n" + id + "\n",
        RepositoryAnswer::kUnknown, nullptr},
-      {"no id", 0, "/r/.git\n.git/index\n.git/M\n.git/L\nHEAD\n",
+      {"no id", 0, dir + "\n.git/index\n.git/M\n.git/L\nHEAD\n",
        RepositoryAnswer::kUnknown, nullptr},
-      {"no final line feed", 1, "/r/.git\n.git/index\n.git/M\n.git/L",
+      {"no final line feed", 1, dir + "\n.git/index\n.git/M\n.git/L",
        RepositoryAnswer::kUnknown, nullptr},
-      {"an empty line", 1, "/r/.git\n\n.git/M\n.git/L\n",
+      {"an empty line", 1, dir + "\n\n.git/M\n.git/L\n",
        RepositoryAnswer::kUnknown, nullptr},
       {"another status", 2, "", RepositoryAnswer::kUnknown, nullptr},
+      {"a relative git directory", 1, ".git\n.git/index\n.git/M\n.git/L\n",
+       RepositoryAnswer::kUnknown, nullptr},
+      {"a git directory that is not there", 1,
+       dir + "/gone\n.git/index\n.git/M\n.git/L\n", RepositoryAnswer::kUnknown,
+       nullptr},
   };
   for (const auto& c : kCases) {
     RepositoryAnswer answer = ReadRepositoryAnswer(c.status, c.output);
     EXPECT_EQ(answer.kind, c.kind) << c.name;
     if (c.kind == RepositoryAnswer::kRepository) {
-      EXPECT_EQ(answer.repository.git_dir, "/r/.git") << c.name;
+      EXPECT_EQ(answer.repository.git_dir, dir) << c.name;
       EXPECT_EQ(answer.repository.index, ".git/index") << c.name;
       ASSERT_TRUE(answer.repository.head.has_value()) << c.name;
       EXPECT_EQ(*answer.repository.head, c.head) << c.name;
@@ -55,6 +64,7 @@ TEST(RepositoryAnswerTest, ReadsWhatRevParseSays) {
                 "directories): .git");
     }
   }
+  rmdir(made);
 }
 
 // HEAD read from the files agrees with git, in every layout it can read.
@@ -78,6 +88,8 @@ class HeadFromFilesTest : public ::testing::Test {
   void TearDown() override {
     ASSERT_EQ(chdir(cwd_.c_str()), 0);
     unsetenv("GIT_DIR");
+    unsetenv("GIT_COMMON_DIR");
+    unsetenv("GIT_CEILING_DIRECTORIES");
     Sh("rm -rf '" + root_ + "'");
   }
   // Runs `command` in root_ and returns its output, trimmed of one line
@@ -162,8 +174,61 @@ TEST_F(HeadFromFilesTest, WhatTheFilesCannotTellIsNotGuessed) {
   };
   for (const auto& c : kCases) {
     Sh(std::string("cd r && ") + c.change);
-    EXPECT_FALSE(ReadHeadFromFiles().has_value()) << c.name;
+    std::optional<HeadFromFiles> found = ReadHeadFromFiles();
+    // The repository is found; which commit HEAD names is not told.
+    ASSERT_TRUE(found.has_value()) << c.name;
+    EXPECT_TRUE(SameDirectory(found->git_dir, root_ + "/r/.git")) << c.name;
+    EXPECT_FALSE(found->head.has_value()) << c.name;
   }
+}
+
+// With GIT_CEILING_DIRECTORIES or GIT_COMMON_DIR set, the files are read
+// where git reads them.
+TEST_F(HeadFromFilesTest, CeilingsAndTheCommonDirectoryAsGitHasThem) {
+  Sh("git init -q r && cd r && git commit -q --allow-empty -m one && "
+     "mkdir -p sub/deeper");
+  const std::string head = Sh("cd r && git rev-parse HEAD");
+  ASSERT_EQ(chdir((root_ + "/r/sub/deeper").c_str()), 0);
+  struct {
+    const char* name;
+    std::string ceilings;
+    bool found;  // as git finds the repository
+  } const kCases[] = {
+      {"above the repository", root_, true},
+      {"the repository's own directory", root_ + "/r", false},
+      {"between", root_ + "/r/sub", false},
+      {"the directory itself", root_ + "/r/sub/deeper", true},
+      {"a relative entry is ignored", "r/sub", true},
+      {"an entry that does not exist", root_ + "/none:" + root_ + "/r", false},
+      {"empty", "", true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    setenv("GIT_CEILING_DIRECTORIES", c.ceilings.c_str(), 1);
+    // git agrees with the table.
+    EXPECT_EQ(system("git rev-parse --git-dir >/dev/null 2>&1") == 0, c.found);
+    std::optional<HeadFromFiles> found = ReadHeadFromFiles();
+    ASSERT_EQ(found.has_value(), c.found);
+    if (c.found) {
+      EXPECT_EQ(found->head, head);
+    }
+  }
+  unsetenv("GIT_CEILING_DIRECTORIES");
+
+  // GIT_COMMON_DIR set, in a linked work tree, naming a copy whose branch
+  // names another commit: HEAD is what git reads.
+  Sh("cd r && git worktree add -q -b side ../wt && cd ../wt && "
+     "git commit -q --allow-empty -m side && cd .. && "
+     "git clone -q --bare r copy.git && "
+     "git -C copy.git update-ref refs/heads/side " +
+     head);
+  ASSERT_EQ(chdir((root_ + "/wt").c_str()), 0);
+  setenv("GIT_COMMON_DIR", (root_ + "/copy.git").c_str(), 1);
+  std::string git_reads = Sh("cd wt && git rev-parse HEAD");
+  std::optional<HeadFromFiles> found = ReadHeadFromFiles();
+  unsetenv("GIT_COMMON_DIR");
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->head, git_reads);
 }
 
 }  // namespace

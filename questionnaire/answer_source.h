@@ -56,8 +56,9 @@ class AnswerSource {
   virtual bool ended() const { return false; }
 
   // The signal that stopped the questions at an editor (Ctrl-C, Ctrl-\,
-  // a hang-up or SIGTERM while it waited for a key), or 0. Input then
-  // counts as ended, and unfinished() is the line being typed (untrimmed).
+  // a signal from outside while it waited for a key: a hang-up, SIGTERM,
+  // SIGINT, SIGALRM, ...), or 0. Input then counts as ended, and unfinished()
+  // is the line being typed (untrimmed).
   virtual int interrupted() const { return 0; }
   virtual const std::string& unfinished() const {
     static const std::string kNone;

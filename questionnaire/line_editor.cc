@@ -90,7 +90,7 @@ class LineEditor : public AnswerSource {
     if (interrupted_ == SIGQUIT) return;  // the caller exits with 131
     if (by_key_ && interrupt_keys_ == InterruptKeys::kReturn) return;
     // Ctrl-C: the whole process group, as the terminal would have sent it
-    // (git under `git msg` too). A hang-up or SIGTERM came from outside.
+    // (git under `git msg` too). Any other signal came from outside.
     if (by_key_) {
       kill(0, interrupted_);
     } else {
@@ -143,7 +143,7 @@ class LineEditor : public AnswerSource {
     }
     std::optional<std::string> taken = Edit();
     terminal_.Paste(false);
-    // A hang-up or SIGTERM noted but not yet seen to (it came with the end
+    // A signal from outside noted but not yet seen to (it came with the end
     // of input, while the external editor ran, or with the last key) still
     // stops the questions.
     if (interrupted_ == 0) {
@@ -309,7 +309,8 @@ class LineEditor : public AnswerSource {
     terminal_.SetWayOut(WayOut(shown_));
   }
 
-  // Ctrl-C, Ctrl-\, a hang-up or SIGTERM: the questions stop, with the
+  // Ctrl-C, Ctrl-\, or a signal from outside (Terminal::kNoticedEndings):
+  // the questions stop, with the
   // line being typed handed back (unfinished()), and the program ends by
   // the signal once the caller has kept what it wants (EndInterrupted). A
   // signal the caller of this program ignored does nothing.

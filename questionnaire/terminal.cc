@@ -16,8 +16,9 @@ namespace {
 
 constexpr char kPasteOn[] = "\033[?2004h";
 constexpr char kPasteOff[] = "\033[?2004l";
-// The signals that interrupt a wait for input.
-constexpr int kInterest[] = {SIGWINCH, SIGCONT, SIGTSTP, SIGHUP, SIGTERM};
+// The signals that interrupt a wait for input, besides the noticed
+// endings.
+constexpr int kInterest[] = {SIGWINCH, SIGCONT, SIGTSTP};
 
 // The terminal being held, for the stop handler; set only while held.
 const Terminal::State* volatile g_held = nullptr;
@@ -168,12 +169,15 @@ int Terminal::TakeEnding() {
 
 Terminal::NoticingResizes::NoticingResizes() : resize_(SIGWINCH, OnResize, 0) {}
 
-Terminal::NoticingEndings::NoticingEndings()
-    : hang_up_(SIGHUP, OnEnding, 0), terminate_(SIGTERM, OnEnding, 0) {}
+Terminal::NoticingEndings::NoticingEndings() {
+  size_t i = 0;
+  for (int sig : kNoticedEndings) handled_[i++].emplace(sig, OnEnding, 0);
+}
 
 void Terminal::SignalsOfInterest(sigset_t* set) {
   sigemptyset(set);
   for (int sig : kInterest) sigaddset(set, sig);
+  for (int sig : kNoticedEndings) sigaddset(set, sig);
 }
 
 int Terminal::WaitForInput(int fd, int timeout_ms) {
@@ -186,6 +190,7 @@ int Terminal::WaitForInput(int fd, int timeout_ms) {
   sigset_t during;
   sigprocmask(SIG_SETMASK, nullptr, &during);
   for (int sig : kInterest) sigdelset(&during, sig);
+  for (int sig : kNoticedEndings) sigdelset(&during, sig);
   int ready = pselect(fd + 1, &readable, nullptr, nullptr,
                       timeout_ms < 0 ? nullptr : &timeout, &during);
   if (ready > 0) return 1;

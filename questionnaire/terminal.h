@@ -70,8 +70,8 @@ class Terminal {
   // terminal any more).
   bool WaitForForeground() const;
 
-  // Signals noted since last asked: a resize, a continue after a stop, a
-  // hang-up or SIGTERM (the signal, or 0).
+  // Signals noted since last asked: a resize, a continue after a stop, one
+  // of kNoticedEndings (the signal, or 0).
   static bool TakeResized();
   static bool TakeContinued();
   static int TakeEnding();
@@ -87,10 +87,17 @@ class Terminal {
     SignalHandled resize_;
   };
 
-  // Scopes the handlers of a hang-up and SIGTERM: while one lives, they end
-  // no wait for a key but are noted (TakeEnding), so that the editor can
-  // hand back what was typed before the program ends by them. Signals the
-  // caller ignored stay ignored.
+  // The signals from outside that end the program at a prompt only once
+  // what was typed is handed back: every ending signal but SIGABRT.
+  static constexpr int kNoticedEndings[] = {
+      SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,   SIGPIPE,
+      SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
+  };
+
+  // Scopes the handlers of kNoticedEndings: while one lives, they end no
+  // wait for a key but are noted (TakeEnding), so that the editor can hand
+  // back what was typed before the program ends by them. Signals the caller
+  // ignored stay ignored.
   class NoticingEndings {
    public:
     NoticingEndings();
@@ -98,12 +105,11 @@ class Terminal {
     NoticingEndings& operator=(const NoticingEndings&) = delete;
 
    private:
-    SignalHandled hang_up_;
-    SignalHandled terminate_;
+    std::optional<SignalHandled> handled_[sizeof kNoticedEndings / sizeof(int)];
   };
 
-  // The signals that interrupt a wait for input (a resize, a continue, a
-  // hang-up, SIGTERM):
+  // The signals that interrupt a wait for input (a resize, a continue, the
+  // noticed endings):
   // blocked while the flags are looked at, so that none is missed between
   // the look and the wait (see WaitForInput).
   static void SignalsOfInterest(sigset_t* set);

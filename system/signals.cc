@@ -25,7 +25,10 @@ struct Managed {
 };
 
 constexpr size_t kEndingCount = sizeof kEndingSignals / sizeof(int);
-constexpr int kOtherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT, SIGCHLD};
+// The job-control signals are managed too: a program asked about one it
+// does not know would be a bug, and one in the background meets them.
+constexpr int kOtherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT,
+                                 SIGCHLD,  SIGTTIN, SIGTTOU};
 constexpr size_t kManagedCount =
     kEndingCount + sizeof kOtherSignals / sizeof(int);
 

@@ -91,8 +91,9 @@ class IgnoredSignals {
   size_t count_ = 0;
 };
 
-// Handles one of SIGWINCH, SIGTSTP, SIGCONT and SIGCHLD with `handler` for its
-// lifetime; one scope per signal at a time (checked). `flags` are sigaction's
+// Handles a managed signal (an ending one, or SIGWINCH, SIGTSTP, SIGCONT,
+// SIGCHLD, SIGTTIN, SIGTTOU) with `handler` for its lifetime; one scope per
+// signal at a time (checked). `flags` are sigaction's
 // (SA_RESTART, ...). A signal the caller of this program had ignored stays
 // ignored, unless `even_if_ignored`.
 class SignalHandled {

@@ -37,4 +37,16 @@ std::optional<std::string> ReadSmallFile(const std::string& path, size_t max,
   return content;
 }
 
+std::optional<struct timespec> ModifiedAt(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    return std::nullopt;
+  }
+  return st.st_mtim;
+}
+
+bool Later(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
 }  // namespace gitmsg

@@ -2,6 +2,8 @@
 #ifndef GIT_MSG_SYSTEM_SMALL_FILE_H_
 #define GIT_MSG_SYSTEM_SMALL_FILE_H_
 
+#include <time.h>
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -14,6 +16,13 @@ namespace gitmsg {
 // *missing (when given) says whether nullopt means that nothing is there.
 std::optional<std::string> ReadSmallFile(const std::string& path, size_t max,
                                          bool* missing = nullptr);
+
+// The modification time of the regular file at `path`; nullopt when there
+// is none (missing, or not a regular file).
+std::optional<struct timespec> ModifiedAt(const std::string& path);
+
+// True iff `a` is later than `b`.
+bool Later(const struct timespec& a, const struct timespec& b);
 
 }  // namespace gitmsg
 

@@ -258,6 +258,35 @@ TEST_F(FilledAnswersTest, ARefusedCommitIsStaleOnceHeadMoved) {
   EXPECT_EQ(Message(), "feat(ui): s\n");
 }
 
+// A message kept in a private file, since COMMIT_EDITMSG held another's
+// text, fills the prompts of the next run as a refused message does; once
+// HEAD moved, it is stale.
+TEST_F(FilledAnswersTest, APrivatelyKeptMessageComesBackToo) {
+  CommitWithGit("feat(a): first\n");
+  Stage();
+  WriteFile(repo_ + "/.git/COMMIT_EDITMSG", "someone else's words\n");
+  Refuse({{"", "2\r"},
+          {"", "core\r"},
+          {"", "fix crash\r"},
+          {"", "why\r"},
+          {"", "\r"},
+          {"", "\r"}});
+  EXPECT_EQ(ReadFile(repo_ + "/.git/COMMIT_EDITMSG"), "someone else's words\n");
+  EXPECT_EQ(MessageFiles(tmp_, "git_msg_kept_").size(), 1u) << screen_;
+  ASSERT_EQ(Run({}, {{"fix", "\r"},
+                     {"core", "\r"},
+                     {"fix crash", "\r"},
+                     {"why", "\r"},
+                     {"", "\r"},
+                     {"", "\r"}}),
+            0)
+      << screen_;
+  EXPECT_EQ(Message(), "fix(core): fix crash\n\nwhy\n");
+  Stage();
+  ASSERT_EQ(Run({}, TypedAfterEnd()), 0) << screen_;
+  EXPECT_EQ(Message(), "feat(ui): s\n");
+}
+
 TEST_F(FilledAnswersTest, WithAmendARefusedMessageWins) {
   CommitWithGit("feat(a): old\n");
   Stage();
@@ -400,12 +429,12 @@ TEST_F(FilledAnswersTest, CtrlCAfterGitCommittedKeepsNothing) {
   }
 }
 
-// Where HEAD before git could not be told (the repository's files were not
-// read: GIT_CEILING_DIRECTORIES is set), a commit git made and a hook
-// changed is kept, to be safe, but never filled in: its first line is
+// Where HEAD before git could not be told (the repository's files cannot
+// say: HEAD names a ref of one work tree only), a commit git made and a
+// hook changed is kept, to be safe, but never filled in: its first line is
 // HEAD's.
 TEST_F(FilledAnswersTest, AKeptMessageWhoseFirstLineIsHeadsIsNotFilledIn) {
-  env_["GIT_CEILING_DIRECTORIES"] = root_ + "/elsewhere";
+  Sh("git symbolic-ref HEAD refs/worktree/main");
   WriteFile(repo_ + "/.git/hooks/commit-msg",
             "#!/bin/sh\nprintf '\\nChange-Id: I1\\n' >> \"$1\"\n", 0755);
   WriteFile(repo_ + "/.git/hooks/post-commit", "#!/bin/sh\nkill -TERM $PPID\n",
@@ -416,7 +445,6 @@ TEST_F(FilledAnswersTest, AKeptMessageWhoseFirstLineIsHeadsIsNotFilledIn) {
             std::string::npos)
       << piped.err;
   EXPECT_EQ(Message(), "feat(core): add\n\nChange-Id: I1\n");
-  env_.erase("GIT_CEILING_DIRECTORIES");
   Sh("rm .git/hooks/commit-msg .git/hooks/post-commit");
   Stage();
   ASSERT_EQ(Run({}, TypedAfterEnd()), 0) << screen_;

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,15 +66,24 @@ class KeepingTest : public ScratchTest {
 };
 
 // git ended after it made the commit: nothing is kept, whatever hooks did
-// to the text.
+// to the text, amending or not, and wherever git looked for the repository.
 TEST_F(KeepingTest, GitEndedAfterItCommittedKeepsNothing) {
   struct {
     const char* name;
     const char* commit_msg_hook;  // nullptr: none
+    std::vector<std::string> args;
+    std::map<std::string, std::string> env;
   } const kCases[] = {
-      {"as laid out", nullptr},
-      {"a trailer added", "printf '\\nChange-Id: I1\\n' >> \"$1\""},
-      {"the subject rewritten", "sed -i 's/add/ADD/' \"$1\""},
+      {"as laid out", nullptr, {}, {}},
+      {"a trailer added", "printf '\\nChange-Id: I1\\n' >> \"$1\"", {}, {}},
+      {"the subject rewritten", "sed -i 's/add/ADD/' \"$1\"", {}, {}},
+      {"amending", nullptr, {"-amend"}, {}},
+      {"with ceilings", nullptr, {}, {{"GIT_CEILING_DIRECTORIES", root_}}},
+      {"with an empty ceiling", nullptr, {}, {{"GIT_CEILING_DIRECTORIES", ""}}},
+      {"with the common directory named",
+       nullptr,
+       {},
+       {{"GIT_COMMON_DIR", repo_ + "/.git"}}},
   };
   Hook(repo_, "post-commit", "kill -TERM $PPID");
   for (const auto& c : kCases) {
@@ -81,12 +91,102 @@ TEST_F(KeepingTest, GitEndedAfterItCommittedKeepsNothing) {
     Sh("rm -f .git/hooks/commit-msg && date +%N >> a.txt && git add a.txt");
     if (c.commit_msg_hook) Hook(repo_, "commit-msg", c.commit_msg_hook);
     std::string before = Sh("git rev-list --count HEAD");
-    RunResult r = Run({}, kAnswers);
+    for (const auto& [name, value] : c.env) env_[name] = value;
+    RunResult r = Run(c.args, kAnswers);
+    for (const auto& entry : c.env) env_.erase(entry.first);
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(std::stoi(Sh("git rev-list --count HEAD")),
-              std::stoi(before) + 1);
+              std::stoi(before) + (c.args.empty() ? 1 : 0));
+    EXPECT_NE(Sh("git log -1 --format=%s").find("login"), std::string::npos);
     EXPECT_TRUE(MessageFiles(tmp_, "git_").empty());
+  }
+}
+
+// HEAD moved, but not to the commit git was asked for (a hook that moves
+// the branch, then refuses): the message is kept.
+TEST_F(KeepingTest, AHeadMovedElsewhereIsNoCommitOfOurs) {
+  struct {
+    const char* name;
+    const char* pre_commit_hook;
+    std::vector<std::string> args;
+  } const kCases[] = {
+      {"the branch moved back", "git update-ref HEAD HEAD~1 && exit 1", {}},
+      {"another commit first",
+       "git commit -q --no-verify --allow-empty -m other && exit 1",
+       {"-amend"}},
+  };
+  Sh("git commit -q -m second");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Sh("rm -f .git/COMMIT_EDITMSG && date +%N >> a.txt && git add a.txt");
+    Hook(repo_, "pre-commit", c.pre_commit_hook);
+    std::string head = Sh("git rev-parse HEAD");
+    RunResult r = Run(c.args, kAnswers);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(Sh("git rev-parse HEAD"), head);
+    EXPECT_EQ(r.err, KeptLine(repo_ + "/.git/COMMIT_EDITMSG"));
+    EXPECT_EQ(ReadFile(repo_ + "/.git/COMMIT_EDITMSG"), kLaidOut);
+  }
+}
+
+// Another `git commit` waits for its editor (it holds no lock meanwhile)
+// while a commit of ours is refused: its COMMIT_EDITMSG is left alone, and
+// ours goes to a private file.
+TEST_F(KeepingTest, AnotherCommitsMessageInItsEditorIsLeftAlone) {
+  const std::string editing = root_ + "/editing", go = root_ + "/go";
+  env_["GIT_EDITOR"] = "touch " + ShellWord(editing) + "; while [ ! -e " +
+                       ShellWord(go) + " ]; do sleep 0.05; done; true";
+  Sh("(git commit -q -e -m theirs > ../other.log 2>&1; echo $? > ../other) "
+     "</dev/null >/dev/null 2>&1 &");
+  for (int i = 0; i < 400 && access(editing.c_str(), F_OK) != 0; ++i) {
+    usleep(25000);
+  }
+  ASSERT_EQ(access(editing.c_str(), F_OK), 0) << "the other commit never "
+                                                 "reached its editor";
+  env_.erase("GIT_EDITOR");
+  Hook(repo_, "pre-commit", "exit 1");
+  RunResult r = Run({}, kAnswers);
+  Sh("rm .git/hooks/pre-commit && touch ../go");
+  for (int i = 0; i < 400 && ReadFile(root_ + "/other").empty(); ++i) {
+    usleep(25000);
+  }
+  EXPECT_EQ(ReadFile(root_ + "/other"), "0\n")
+      << ReadFile(root_ + "/other.log");
+  EXPECT_EQ(Sh("git log -1 --format=%B"), "theirs\n\n");
+  EXPECT_EQ(r.exit_code, 1);
+  std::vector<std::string> kept = MessageFiles(tmp_, "git_msg_kept_");
+  ASSERT_EQ(kept.size(), 1u) << r.err;
+  EXPECT_EQ(r.err, KeptLine(tmp_ + "/" + kept[0]));
+  EXPECT_EQ(ReadFile(tmp_ + "/" + kept[0]), kLaidOut);
+}
+
+// A git that reached no repository (a stand-in that refuses every
+// command, one killed by a signal) leaves no kept message behind, outside
+// a repository: its output, and nothing else.
+TEST_F(KeepingTest, NothingIsKeptWhereNoRepositoryWasSeen) {
+  struct {
+    const char* name;
+    const char* script;
+    int status;
+  } const kCases[] = {
+      {"it refuses every command", "echo 'hook: no'; exit 1", 1},
+      {"it prints an answer of another form",
+       "[ \"$1\" = commit ] && exit 1; printf '%s\\n' relative index M L", 1},
+      {"it is killed", "kill -KILL $$", 1},
+  };
+  const std::string plain = root_ + "/plain";
+  Sh("mkdir " + plain);
+  env_["PATH"] = bin_ + ":/usr/bin:/bin";
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(bin_ + "/git", std::string("#!/bin/sh\n") + c.script + "\n",
+              0755);
+    RunResult r = Run({}, kAnswers, plain);
+    EXPECT_EQ(r.exit_code, c.status);
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(MessageFiles(tmp_, "git_").empty());
+    EXPECT_EQ(MessageFiles(plain, "").size(), 2u);  // "." and ".."
   }
 }
 

@@ -153,11 +153,14 @@ TEST_F(TerminalRealGitTest, CtrlCAtAHooksQuestionKeepsTheMessage) {
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
   EXPECT_TRUE(SameModes(before, term.Modes()));
   EXPECT_EQ(Sh("git rev-list --all --count"), "0\n");
-  EXPECT_EQ(ReadFile(repo_ + "/.git/COMMIT_EDITMSG"),
-            "feat(core): add login\n\n");
+  // Nothing tells that the text there is older than HEAD's last move (HEAD
+  // never moved): it may be someone's unfinished message, and stays; ours
+  // is kept in a private file.
+  EXPECT_EQ(ReadFile(repo_ + "/.git/COMMIT_EDITMSG"), "an older message\n");
+  std::vector<std::string> kept = MessageFiles(tmp_, "git_msg_kept_");
+  ASSERT_EQ(kept.size(), 1u);
   // The recovery command commits the typed message.
-  Sh("rm .git/hooks/pre-commit && "
-     "git commit -q -F \"$(git rev-parse --git-path COMMIT_EDITMSG)\"");
+  Sh("rm .git/hooks/pre-commit && git commit -q -F ../tmp/" + kept[0]);
   EXPECT_EQ(Sh("git log -1 --format=%s"), "feat(core): add login\n");
 }
 
