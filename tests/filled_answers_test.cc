@@ -464,6 +464,12 @@ TEST_F(FilledAnswersTest, QuittingAfterTheSubjectKeepsWhatWasTyped) {
       {"Ctrl-\\", [](Terminal& t) { t.Type("\x1c"); }, false, 131},
       {"a hang-up", [](Terminal& t) { t.HangUp(); }, true, SIGHUP},
       {"SIGTERM", [](Terminal& t) { kill(t.pid(), SIGTERM); }, true, SIGTERM},
+      // Any other signal from outside that ends a program.
+      {"SIGINT", [](Terminal& t) { kill(t.pid(), SIGINT); }, true, SIGINT},
+      {"SIGQUIT", [](Terminal& t) { kill(t.pid(), SIGQUIT); }, false, 131},
+      {"SIGALRM", [](Terminal& t) { kill(t.pid(), SIGALRM); }, true, SIGALRM},
+      {"SIGUSR1", [](Terminal& t) { kill(t.pid(), SIGUSR1); }, true, SIGUSR1},
+      {"SIGPIPE", [](Terminal& t) { kill(t.pid(), SIGPIPE); }, true, SIGPIPE},
       // git's editor is left as it saved the body, and git-msg, told to
       // end meanwhile, does once the editor is done.
       {"SIGTERM while git's editor runs",
