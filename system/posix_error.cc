@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "common/quote.h"
+
 namespace gitmsg {
 
 std::string ErrorReason(int err) {
@@ -14,7 +16,7 @@ std::string ErrorReason(int err) {
 
 Status PathError(std::string_view op, std::string_view path, int err) {
   std::string text(op);
-  text.append(" ").append(path).append(": ").append(ErrorReason(err));
+  text.append(" ").append(Quote(path)).append(": ").append(ErrorReason(err));
   return Status::Error(std::move(text));
 }
 

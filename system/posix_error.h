@@ -13,8 +13,9 @@ namespace gitmsg {
 // "permission denied".
 std::string ErrorReason(int err);
 
-// Returns an error reading "<op> <path>: <reason>", e.g.
-// "open /tmp/git_commit_1: permission denied".
+// Returns an error reading "<op> <path>: <reason>", the path quoted as
+// Quote() does (whatever a directory's name holds, nothing in it acts on a
+// terminal), e.g. "open \"/tmp/git_commit_1\": permission denied".
 Status PathError(std::string_view op, std::string_view path, int err);
 
 }  // namespace gitmsg

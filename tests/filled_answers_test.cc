@@ -545,7 +545,7 @@ TEST_F(FilledAnswersTest, NothingIsAskedForNothing) {
     std::string shown;
   } const kCases[] = {
       {"a temporary directory that is not there", repo_, root_ + "/missing", 1,
-       "open " + root_ + "/missing/git_commit_"},
+       "open \"" + root_ + "/missing/git_commit_"},
       {"outside a repository", root_, tmp_, 128, "fatal: not a git repository"},
   };
   for (const auto& c : kCases) {

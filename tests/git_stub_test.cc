@@ -216,15 +216,20 @@ TEST_F(GitStubTest, UnusableTmpdirIsReportedAndGitNotRun) {
   WriteFile(root_ + "/file", "");
   struct {
     std::string tmpdir;
+    std::string shown;  // as the line quotes it
     std::string reason;
   } kCases[] = {
-      {root_ + "/missing", "no such file or directory"},
-      {root_ + "/file", "not a directory"},
+      {root_ + "/missing", root_ + "/missing", "no such file or directory"},
+      {root_ + "/file", root_ + "/file", "not a directory"},
+      // What would set a window's title and a colour is shown escaped.
+      {root_ + "/\x1b]0;owned\x07\x1b[31m",
+       root_ + "/\\x1b]0;owned\\a\\x1b[31m", "no such file or directory"},
   };
   for (const auto& c : kCases) {
     env_["TMPDIR"] = c.tmpdir;
     RunResult r = Run({}, kAnswers);
-    ExpectFileError(r, "open", c.tmpdir, c.reason);
+    ExpectFileError(r, "open", c.shown, c.reason);
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
   }
 }
 

@@ -122,8 +122,8 @@ void FakeGitTest::ExpectFileError(const RunResult& r, const std::string& op,
                                   const std::string& reason) {
   std::string tail =
       r.out.substr(std::min(r.out.size(), QuestionsTranscript().size()));
-  std::string head = op + " " + dir + "/git_commit_";
-  std::string end = ": " + reason + "\n";
+  std::string head = op + " \"" + dir + "/git_commit_";
+  std::string end = "\": " + reason + "\n";
   bool matches = tail.size() > head.size() + end.size() &&
                  tail.compare(0, head.size(), head) == 0 &&
                  tail.compare(tail.size() - end.size(), end.size(), end) == 0;

@@ -107,7 +107,8 @@ class FakeGitTest : public ScratchTest {
   bool GitRan() const { return !Reported("args").empty(); }
 
   // The run failed before git: after the questions, exactly one line
-  // "<op> <dir>/git_commit_<N>: <reason>"; status 1; git not run.
+  // "<op> "<dir>/git_commit_<N>": <reason>"; status 1; git not run. `dir`
+  // is written as it is quoted (plain, or escaped).
   void ExpectFileError(const RunResult& r, const std::string& op,
                        const std::string& dir, const std::string& reason);
 };

@@ -303,7 +303,7 @@ TEST_F(HookTest, AFileThatCannotBeWrittenFailsTheHook) {
   int status = OnTerminal("'" + hook_ + "' '" + file + "'", kAnswers);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << screen_;
   EXPECT_NE(
-      screen_.find("git-msg: open " + file + ": no such file or directory"),
+      screen_.find("git-msg: open \"" + file + "\": no such file or directory"),
       std::string::npos)
       << screen_;
 }
