@@ -1,22 +1,44 @@
 #!/bin/sh
-# Installs into a scratch prefix and uses the result as a user would: as
-# `git msg`, with `git msg --help` showing the manual page.
+# Installs into scratch prefixes and uses the result as a user would: as
+# `git msg`, with `git msg --help` showing the manual page; the hook linked
+# into a repository by README's lines after a ~/.local install, as an
+# ordinary user, and a commit made through it at a terminal; then README's
+# uninstall lines, which leave nothing behind.
+#
+# The installs name a component, so that cmake writes their list of files
+# to install_manifest_Unspecified.txt: build/install_manifest.txt stays the
+# one the person's own install wrote, for their uninstall.
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR
 set -eu
 fail() { echo "FAIL: $*" >&2; exit 1; }
 build=$1
+source=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 prefix=$scratch/prefix
+manifest=$build/install_manifest_Unspecified.txt
+readme=$source/README.md
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+install_into() {
+  cmake --install "$build" --prefix "$1" --component Unspecified >/dev/null
+}
+
+user_manifest=$(cat "$build/install_manifest.txt" 2>/dev/null || echo none)
+install_into "$prefix"
+cp "$manifest" "$scratch/listed"
 test -x "$prefix/bin/git-msg"
 test -f "$prefix/share/man/man1/git-msg.1"
 test -f "$prefix/share/bash-completion/completions/git-msg"
-# The hook is a relative link to the program.
+# The hook is a relative link to the program, and the list of installed
+# files names it.
 hook=$prefix/share/git-msg/hooks/prepare-commit-msg
 [ "$(readlink "$hook")" = ../../../bin/git-msg ] || fail "hook link: $(readlink "$hook")"
 [ "$hook" -ef "$prefix/bin/git-msg" ] || fail "the hook link does not reach the program"
+grep -qx "$hook" "$scratch/listed" || fail "the hook's link is not in $manifest"
+[ "$(cat "$build/install_manifest.txt" 2>/dev/null || echo none)" = "$user_manifest" ] ||
+  fail "the test's install wrote over build/install_manifest.txt"
 
+(
 export HOME=$scratch GIT_CONFIG_NOSYSTEM=1 TMPDIR=$scratch
 export PATH="$prefix/bin:/usr/bin:/bin" MANPATH="$prefix/share/man:"
 export MANPAGER=cat PAGER=cat MANWIDTH=80 LANG=C LC_ALL=C
@@ -36,11 +58,51 @@ git init -q . && git config user.name T && git config user.email t@example.org
 echo x > f && git add f
 printf '3\nreadme\nsay hello\n\n\n\n' | git msg >/dev/null || fail "git msg exited $?"
 [ "$(git log -1 --format=%s)" = "docs(readme): say hello" ] || fail "wrong subject"
-# The hook, installed in a repository as README says, lets a commit that
-# brings its message through untouched.
+# The hook, linked in as README says, lets a commit that brings its message
+# through untouched.
 mkdir -p "$(git rev-parse --git-path hooks)"
 ln -s "$hook" "$(git rev-parse --git-path hooks)/"
 echo y >> f && git add f
 git commit -q -m 'by hand' || fail "git commit with the hook exited $?"
 [ "$(git log -1 --format=%s)" = "by hand" ] || fail "the hook changed a -m message"
+)
+
+# README's lines that link the hook into a repository.
+link_lines=$(sed -n '/^hooks=\$(cd /,/^ln -s /p' "$readme")
+[ "$(printf '%s\n' "$link_lines" | wc -l)" = 3 ] || fail "README's hook lines: $link_lines"
+
+# A home install by an ordinary user (nobody, when this runs as root; the
+# install itself is done here, since that user may not reach the build
+# tree), then README's lines and a commit through the hook, at a terminal.
+home=$scratch/home
+mkdir "$home"
+install_into "$home/.local"
+cat > "$scratch/as_user.sh" <<EOF
+set -eu
+export HOME='$home' GIT_CONFIG_NOSYSTEM=1 TMPDIR='$home' LANG=C.UTF-8
+export PATH="\$HOME/.local/bin:/usr/bin:/bin" TERM=xterm GIT_EDITOR=true
+cd "\$HOME" && git init -q repo && cd repo
+git config user.name T && git config user.email t@example.org
+echo x > f && git add f
+$link_lines
+[ -L .git/hooks/prepare-commit-msg ] && [ -x .git/hooks/prepare-commit-msg ]
+printf '1\rhome\rthrough the hook\r\r\r\r' |
+  script -qec 'git commit -q' /dev/null >/dev/null
+git log -1 --format=%s
+EOF
+run_as_user=sh
+if [ "$(id -u)" = 0 ]; then
+  chmod 755 "$scratch"
+  chown -R nobody "$home"
+  run_as_user="setpriv --reuid=nobody --regid=$(id -g nobody) --clear-groups sh"
+fi
+subject=$($run_as_user "$scratch/as_user.sh") || fail "the hook's commit as a user failed"
+[ "$subject" = "feat(home): through the hook" ] || fail "committed through the hook: $subject"
+
+# README's uninstall lines, on the list of this test's first install.
+uninstall=$(sed -n '/^xargs rm -f < build\/install_manifest.txt$/,/rmdir/p' "$readme")
+[ "$(printf '%s\n' "$uninstall" | wc -l)" = 2 ] || fail "README's uninstall lines: $uninstall"
+(cd "$scratch" && mkdir build && cp listed build/install_manifest.txt && eval "$uninstall")
+left=$(find "$prefix" ! -type d; find "$prefix/share" -depth -type d -name 'git-msg*')
+[ -z "$left" ] || fail "left behind after the uninstall: $left"
 echo "install test passed"
