@@ -1,6 +1,7 @@
 #include "app/commit_flow.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <optional>
 #include <utility>
@@ -32,10 +33,11 @@ int InputEnded(std::ostream& out, std::ostream& err) {
 
 // Where the questions stopped.
 enum class Asked {
-  kAll,           // every answer is in
-  kEnded,         // input ended before the type, scope or subject was given
-  kInterrupted,   // Ctrl-C, Ctrl-\ or a signal from outside at the editor
-  kNoRepository,  // at the editor, git found no repository
+  kAll,            // every answer is in
+  kEnded,          // input ended before the type, scope or subject was given
+  kInterrupted,    // Ctrl-C, Ctrl-\ or a signal from outside at the editor
+  kNoRepository,   // at the editor, git found no repository
+  kNothingStaged,  // at the editor, git said nothing is staged
 };
 
 // What the flow reads from git while the person answers: started once the
@@ -46,6 +48,25 @@ struct Helpers {
   BranchIssue branch;
   EarlierAnswers earlier;
 };
+
+// What git says when nothing is staged, with the way out.
+constexpr char kNothingStagedLine[] =
+    "no changes added to commit (use \"git add\" first)";
+
+// True iff a commit now would be git's "nothing to commit": git said that
+// nothing is staged, and no merge, cherry-pick or revert that may commit
+// as it is is in progress.
+bool NothingToCommit(Helpers& helpers) {
+  const RepositoryAnswer& answer = helpers.earlier.repository();
+  if (answer.kind != RepositoryAnswer::kRepository) return false;
+  if (!helpers.recent.NothingStaged()) return false;
+  const std::string& git_dir = answer.repository.git_dir;
+  for (const char* name : {"MERGE_HEAD", "CHERRY_PICK_HEAD", "REVERT_HEAD"}) {
+    struct stat st;
+    if (lstat((git_dir + "/" + name).c_str(), &st) == 0) return false;
+  }
+  return true;
+}
 
 // The line being typed when the questions were interrupted, as an optional
 // answer: trimmed, absent when blank.
@@ -59,7 +80,9 @@ std::optional<std::string> Unfinished(const AnswerSource& in) {
 // editor are over (collected, or killed) when it returns. Interrupted after
 // the subject, *commit holds the answers so far and the line being typed.
 // `fills`: the answers of a kept message, or of the amended commit, fill
-// the lines (not in a hook, where git has rewritten the file already).
+// the lines, and with nothing staged the questions stop after the type (not
+// in a hook, where git has rewritten the file already and has refused an
+// empty commit before).
 Asked AskQuestions(const Options& options, bool fills, AnswerSource& in,
                    std::ostream& out, Helpers& helpers, Commit* commit) {
   EarlierAnswers& earlier = helpers.earlier;
@@ -83,6 +106,10 @@ Asked AskQuestions(const Options& options, bool fills, AnswerSource& in,
   if (in.edits() &&
       earlier.repository().kind == RepositoryAnswer::kNoRepository) {
     return Asked::kNoRepository;
+  }
+  // And with nothing staged, git would refuse the rest.
+  if (in.edits() && fills && !options.amend && NothingToCommit(helpers)) {
+    return Asked::kNothingStaged;
   }
   // Read when the person first asks for them: the prompt does not wait.
   auto scopes = [&helpers] {
@@ -194,6 +221,12 @@ int RunCommitFlow(const Options& options, AnswerSource& in,
       err << helpers.earlier.repository().git_says << '\n';
       err.flush();
       return kExitNoRepository;
+    case Asked::kNothingStaged:
+      in.Finished();
+      out.flush();
+      err << kNothingStagedLine << '\n';
+      err.flush();
+      return kExitFailure;
   }
   in.Finished();  // the terminal as it was found, for git and its hooks
 
@@ -228,6 +261,7 @@ int RunHookFlow(const std::string& message_file, AnswerSource& in,
       break;
     case Asked::kEnded:
     case Asked::kNoRepository:
+    case Asked::kNothingStaged:
       // git goes on as if there were no hook.
       in.Finished();
       out.flush();

@@ -109,13 +109,26 @@ std::vector<std::string> RecentScopes::Collect(
   std::optional<std::string> log = log_.Collect(kMaxLogBytes, kMaxWaitMs);
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
       deadline - std::chrono::steady_clock::now());
-  std::optional<std::string> staged = staged_.Collect(
-      kMaxStagedBytes, static_cast<int>(std::max<long long>(0, left.count())));
+  const std::optional<std::string>& staged =
+      Staged(static_cast<int>(std::max<long long>(0, left.count())));
   if (!log) return {};
   std::vector<std::string_view> paths;
   if (staged) paths = ReadPaths(*staged);
   paths.insert(paths.end(), more_paths.begin(), more_paths.end());
   return RankScopes(ReadLog(*log), paths);
+}
+
+const std::optional<std::string>& RecentScopes::Staged(int timeout_ms) {
+  if (!staged_read_) {
+    staged_read_ = true;
+    staged_paths_ = staged_.Collect(kMaxStagedBytes, timeout_ms);
+  }
+  return staged_paths_;
+}
+
+bool RecentScopes::NothingStaged() {
+  const std::optional<std::string>& staged = Staged(kMaxWaitMs);
+  return staged && staged->empty();
 }
 
 }  // namespace gitmsg

@@ -4,6 +4,7 @@
 #ifndef GIT_MSG_APP_RECENT_SCOPES_H_
 #define GIT_MSG_APP_RECENT_SCOPES_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,9 +50,20 @@ class RecentScopes {
   std::vector<std::string> Collect(
       const std::vector<std::string>& more_paths = {});
 
+  // True iff git said that nothing is staged (git diff ended with status
+  // 0 and named no path); false when something is, or when git failed, was
+  // not started or was not done within 300 ms. Waits as Collect does, and
+  // keeps the answer for it.
+  bool NothingStaged();
+
  private:
+  // The staged paths' answer, collected once.
+  const std::optional<std::string>& Staged(int timeout_ms);
+
   GitQuery log_;
   GitQuery staged_;
+  bool staged_read_ = false;
+  std::optional<std::string> staged_paths_;
 };
 
 }  // namespace gitmsg

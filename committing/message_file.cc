@@ -2,11 +2,15 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
 
 #include "committing/git_query.h"
+#include "common/quote.h"
 #include "common/trim.h"
 #include "system/fd.h"
 #include "system/posix_error.h"
@@ -99,13 +103,31 @@ char CommentCharacter() {
   return value.size() == 1 ? value[0] : '#';
 }
 
-Status WriteMessageFile(const std::string& path, std::string_view message,
+Status WriteMessageFile(const std::string& given, std::string_view message,
                         char comment) {
   constexpr size_t kHead = 1024 * 1024;
+  // A link is written through: its target is replaced, the link stays.
+  std::string path = given;
+  char resolved[PATH_MAX];
+  struct stat st;
+  if (lstat(given.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (realpath(given.c_str(), resolved) == nullptr) {
+      return PathError("open", given, errno);
+    }
+    path = resolved;
+  }
   Fd in(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!in.valid()) return PathError("open", path, errno);
+  if (!in.valid()) return PathError("open", given, errno);
+  if (fstat(in.get(), &st) != 0) return PathError("open", given, errno);
+  // Only a file is replaced: a FIFO or a directory is no message file.
+  if (S_ISDIR(st.st_mode)) return PathError("open", given, EISDIR);
+  if (!S_ISREG(st.st_mode)) {
+    return Status::Error("open " + Quote(given) + ": not a regular file");
+  }
   TempFile file;
   Status status = file.CreateBeside(path, 0666, ".git_msg_");
+  // With the file's own permissions (a read-only file stays read-only).
+  if (status.ok()) status = file.SetMode(st.st_mode & 07777);
   // The first megabyte, with the message put in, then the rest as it is.
   std::string head;
   bool head_written = false;

@@ -33,9 +33,12 @@ size_t CommentedLines(std::string_view message, char comment);
 char CommentCharacter();
 
 // Puts `message` into the file at `path` (PutMessage): a new file in the
-// same directory, renamed over it, so that it is replaced whole. What git
-// wrote below its first megabyte (a long diff) is copied as it is, never
-// held in memory. The error reads "open|read|write|rename <path>: <reason>".
+// same directory, with the same permissions, renamed over it, so that it is
+// replaced whole; a symbolic link is written through to its target. What
+// git wrote below its first megabyte (a long diff) is copied as it is, never
+// held in memory. A FIFO or a directory is refused ("open <path>: not a
+// regular file", "... is a directory"). The error reads
+// "open|read|write|chmod|rename <path>: <reason>", the path quoted.
 Status WriteMessageFile(const std::string& path, std::string_view message,
                         char comment);
 

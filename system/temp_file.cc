@@ -133,6 +133,13 @@ void TempFile::Keep() {
   path_.clear();
 }
 
+Status TempFile::SetMode(unsigned mode) {
+  if (fchmod(fd_.get(), static_cast<mode_t>(mode)) != 0) {
+    return PathError("chmod", path_, errno);
+  }
+  return Status::OK();
+}
+
 Status TempFile::RenameTo(const std::string& target) {
   SignalsBlocked block;
   if (rename(path_.c_str(), target.c_str()) != 0) {

@@ -64,6 +64,10 @@ class TempFile {
   // interruptions. The error reads "write <path>: <reason>".
   Status WriteAll(std::string_view data);
 
+  // Sets the file's permission bits to `mode`, whatever the umask. The
+  // error reads "chmod <path>: <reason>".
+  Status SetMode(unsigned mode);
+
   // Renames the file to `target`, which it replaces, and lets it be: it is
   // no longer deleted. The error reads "rename <target>: <reason>", and the
   // file is then still deleted as usual.

@@ -537,22 +537,27 @@ TEST_F(FilledAnswersTest, CtrlCBeforeTheSubjectKeepsNothing) {
 
 // At a terminal, a mistake in the setting is found before anything is typed.
 TEST_F(FilledAnswersTest, NothingIsAskedForNothing) {
+  Sh("git commit -q -m first");
   struct {
     const char* name;
     std::string cwd;
     std::string tmpdir;
     int status;
     std::string shown;
+    bool asks_type;
   } const kCases[] = {
       {"a temporary directory that is not there", repo_, root_ + "/missing", 1,
-       "open \"" + root_ + "/missing/git_commit_"},
-      {"outside a repository", root_, tmp_, 128, "fatal: not a git repository"},
+       "open \"" + root_ + "/missing/git_commit_", false},
+      {"outside a repository", root_, tmp_, 128, "fatal: not a git repository",
+       true},
+      {"nothing staged", repo_, tmp_, 1,
+       "no changes added to commit (use \"git add\" first)\r\n", true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     env_["TMPDIR"] = c.tmpdir;
     Terminal term(EnvStrings(), c.cwd);
-    if (c.status == 128) {
+    if (c.asks_type) {
       // Only the type is asked; the scope prompt never comes.
       ASSERT_TRUE(term.WaitFor(PromptEnd(kTypePrompt))) << term.screen();
       term.Type("1\r");
@@ -563,12 +568,48 @@ TEST_F(FilledAnswersTest, NothingIsAskedForNothing) {
     EXPECT_NE(term.screen().find(c.shown), std::string::npos) << term.screen();
     EXPECT_EQ(term.screen().find(PromptEnd(kScopePrompt)), std::string::npos)
         << term.screen();
-    if (c.status == 1) {
+    if (!c.asks_type) {
       EXPECT_EQ(term.screen().find(PromptEnd(kTypePrompt)), std::string::npos)
           << term.screen();
     }
     EXPECT_TRUE(SameModes(term.StartModes(), term.Modes()));
+    EXPECT_TRUE(MessageFiles(tmp_, "git_").empty());
   }
+}
+
+// With nothing staged the questions go on where git may still commit:
+// amending, in a merge that keeps the tree, and for piped answers (which
+// start no git before the commit; git says no itself).
+TEST_F(FilledAnswersTest, NothingStagedStillAsksWhereGitMayCommit) {
+  Sh("git commit -q -m 'feat(a): first'");
+  ASSERT_EQ(Run({"-amend"}, {{"feat", "\r"},
+                             {"a", "\r"},
+                             {"first",
+                              "\x15"
+                              "again\r"},
+                             {"", "\r"},
+                             {"", "\r"},
+                             {"", "\r"}}),
+            0)
+      << screen_;
+  EXPECT_EQ(Message(), "feat(a): again\n");
+  Sh("git checkout -q -b side && git commit -q --allow-empty -m side && "
+     "git checkout -q - && git merge -q --no-ff -s ours --no-commit side");
+  ASSERT_EQ(Run({}, {{"", "1\r"},
+                     {"", "merge\r"},
+                     {"", "keep ours\r"},
+                     {"", "\r"},
+                     {"", "\r"},
+                     {"", "\r"}}),
+            0)
+      << screen_;
+  EXPECT_EQ(Message().substr(0, 23), "feat(merge): keep ours\n");
+  EXPECT_EQ(Sh("git rev-list --parents -n 1 HEAD | wc -w"), "3\n");
+  RunResult piped = ScratchTest::Run({}, "1\nx\ny\n\n\n\n");
+  EXPECT_EQ(piped.exit_code, 1);
+  EXPECT_NE(piped.out.find(kClosesPrompt), std::string::npos);
+  EXPECT_NE(piped.out.find("nothing to commit"), std::string::npos)
+      << piped.out;
 }
 
 }  // namespace

@@ -308,6 +308,46 @@ TEST_F(HookTest, AFileThatCannotBeWrittenFailsTheHook) {
       << screen_;
 }
 
+// An odd message file: a link is written through (the link stays), the
+// file keeps its mode, and a FIFO or a directory is refused with the
+// reason.
+TEST_F(HookTest, AnOddMessageFileIsWrittenThroughOrRefused) {
+  const std::string target = root_ + "/target", file = root_ + "/MSG";
+  struct {
+    const char* name;
+    std::string make;  // makes `file`
+    int status;
+    std::string said;  // on the terminal, when refused
+  } const kCases[] = {
+      {"a link", "echo '# git' > target && ln -s target MSG", 0, ""},
+      {"read-only", "echo '# git' > MSG && chmod 444 MSG", 0, ""},
+      {"private", "echo '# git' > MSG && chmod 600 MSG", 0, ""},
+      {"a FIFO", "mkfifo MSG", 1,
+       "git-msg: open \"" + file + "\": not a regular file"},
+      {"a directory", "mkdir MSG", 1,
+       "git-msg: open \"" + file + "\": is a directory"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Sh("cd .. && rm -rf MSG target && " + c.make);
+    struct stat before;
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    int status = OnTerminal("'" + hook_ + "' '" + file + "'", kAnswers);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status)
+        << screen_;
+    if (c.status != 0) {
+      EXPECT_NE(screen_.find(c.said), std::string::npos) << screen_;
+      continue;
+    }
+    struct stat link, after;
+    ASSERT_EQ(lstat(file.c_str(), &link), 0);
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_EQ(S_ISLNK(link.st_mode), c.name == std::string("a link"));
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(ReadFile(file), "feat(core): add\n\n# git\n");
+  }
+}
+
 // tig's status view: C commits, and the questions are answered.
 TEST_F(HookTest, TigCommitsWithTheQuestionsAnswered) {
   if (system("command -v tig >/dev/null") != 0) {
