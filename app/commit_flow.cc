@@ -17,6 +17,7 @@
 #include "committing/read_message.h"
 #include "committing/repository.h"
 #include "common/commit.h"
+#include "common/quote.h"
 #include "common/trim.h"
 #include "questionnaire/questions.h"
 #include "system/temp_file.h"
@@ -49,6 +50,16 @@ struct Helpers {
   EarlierAnswers earlier;
 };
 
+// The line shown under an answer some of whose lines start with git's
+// comment text; "" when none does.
+std::string DroppedLinesWarning(std::string_view answer,
+                                const std::string& comment) {
+  if (CommentedLines(answer, comment) == 0) return "";
+  return "git-msg: git drops the lines that start with " + Quote(comment) +
+         " when the message is edited; change them, or press Enter again to "
+         "keep them";
+}
+
 // What git says when nothing is staged, with the way out.
 constexpr char kNothingStagedLine[] =
     "no changes added to commit (use \"git add\" first)";
@@ -79,12 +90,23 @@ std::optional<std::string> Unfinished(const AnswerSource& in) {
 // Asks the six questions into *commit. The git queries that serve an
 // editor are over (collected, or killed) when it returns. Interrupted after
 // the subject, *commit holds the answers so far and the line being typed.
-// `fills`: the answers of a kept message, or of the amended commit, fill
-// the lines, and with nothing staged the questions stop after the type (not
-// in a hook, where git has rewritten the file already and has refused an
-// empty commit before).
-Asked AskQuestions(const Options& options, bool fills, AnswerSource& in,
-                   std::ostream& out, Helpers& helpers, Commit* commit) {
+// How the questions are asked.
+struct Asking {
+  // The answers of a kept message, or of the amended commit, fill the
+  // lines, and with nothing staged the questions stop after the type (not
+  // in a hook, where git has rewritten the file already and has refused an
+  // empty commit before).
+  bool fills = false;
+  // Look at the body and the breaking change before an editor takes them.
+  Check body_check;
+  Check breaking_check;
+};
+
+// Asks the six questions into *commit.
+Asked AskQuestions(const Options& options, const Asking& asking,
+                   AnswerSource& in, std::ostream& out, Helpers& helpers,
+                   Commit* commit) {
+  const bool fills = asking.fills;
   EarlierAnswers& earlier = helpers.earlier;
   in.WhenWaiting([&helpers, &options, fills] {
     if (fills) helpers.earlier.Start(options.amend);
@@ -124,13 +146,14 @@ Asked AskQuestions(const Options& options, bool fills, AnswerSource& in,
       InputSubject(in, out, filled(&MessageAnswers::subject));
   if (!subject) return stopped();
   commit->Subject = std::move(*subject);
-  commit->Body = InputBody(in, out, filled(&MessageAnswers::body));
+  commit->Body =
+      InputBody(in, out, filled(&MessageAnswers::body), asking.body_check);
   if (in.interrupted()) {
     commit->Body = Unfinished(in);
     return Asked::kInterrupted;
   }
-  commit->BreakingChange =
-      InputBreakingChange(in, out, filled(&MessageAnswers::breaking_change));
+  commit->BreakingChange = InputBreakingChange(
+      in, out, filled(&MessageAnswers::breaking_change), asking.breaking_check);
   if (in.interrupted()) {
     commit->BreakingChange = Unfinished(in);
     return Asked::kInterrupted;
@@ -208,7 +231,9 @@ int RunCommitFlow(const Options& options, AnswerSource& in,
   }
   Commit commit;
   Helpers helpers;
-  switch (AskQuestions(options, /*fills=*/true, in, out, helpers, &commit)) {
+  Asking asking;
+  asking.fills = true;
+  switch (AskQuestions(options, asking, in, out, helpers, &commit)) {
     case Asked::kAll:
       break;
     case Asked::kEnded:
@@ -254,9 +279,24 @@ int RunHookFlow(const std::string& message_file, AnswerSource& in,
   std::ostream& out = console.out;
   std::ostream& err = console.err;
   in.UseExternalEditor(EditInGitEditor);
+  // How git wrote the file (its comment text, the template, the sign-off),
+  // known before the questions: a line git would drop is pointed out as it
+  // is typed.
+  std::optional<std::string> head = ReadMessageFileHead(message_file);
+  GitsWay way = LearnGitsWay(head ? *head : "");
+  Asking asking;
+  asking.body_check = [&way](const std::string& body) {
+    return DroppedLinesWarning(body, way.comment);
+  };
+  asking.breaking_check = [&way](const std::string& note) {
+    // The first line follows "BREAKING CHANGE: ".
+    size_t end = note.find('\n');
+    if (end == std::string::npos) return std::string();
+    return DroppedLinesWarning(note.substr(end + 1), way.comment);
+  };
   Commit commit;
   Helpers helpers;
-  switch (AskQuestions(Options(), /*fills=*/false, in, out, helpers, &commit)) {
+  switch (AskQuestions(Options(), asking, in, out, helpers, &commit)) {
     case Asked::kAll:
       break;
     case Asked::kEnded:
@@ -279,17 +319,18 @@ int RunHookFlow(const std::string& message_file, AnswerSource& in,
   in.Finished();
   out.flush();
   std::string message = GenerateCommit(commit);
-  char comment = CommentCharacter();
-  Status written = WriteMessageFile(message_file, message, comment);
+  Status written = WriteMessageFile(message_file, message, way);
   if (!written.ok()) {
     err << "git-msg: " << written.text() << '\n';
     err.flush();
     return kExitFailure;
   }
-  if (size_t lines = CommentedLines(message, comment)) {
-    err << "git-msg: " << lines << (lines == 1 ? " line" : " lines")
-        << " of the message start with '" << comment
-        << "'; git drops such lines when the message is edited\n";
+  if (size_t lines = CommentedLines(message, way.comment)) {
+    err << "git-msg: " << lines
+        << (lines == 1 ? " line of the message starts"
+                       : " lines of the message start")
+        << " with " << Quote(way.comment)
+        << "; git drops such lines when the message is edited\n";
     err.flush();
   }
   return kExitOk;

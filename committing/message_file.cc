@@ -14,6 +14,7 @@
 #include "common/trim.h"
 #include "system/fd.h"
 #include "system/posix_error.h"
+#include "system/small_file.h"
 #include "system/temp_file.h"
 
 namespace gitmsg {
@@ -51,35 +52,150 @@ bool TrailerLine(std::string_view line) {
   return true;
 }
 
+constexpr size_t kHead = 1024 * 1024;
+constexpr size_t kMaxTemplateBytes = 1024 * 1024;
+constexpr size_t kMaxSettingsBytes = 1024 * 1024;
+// The characters git chooses from for core.commentChar=auto.
+constexpr std::string_view kAutoComments = "#;@!$%^&|:";
+constexpr std::string_view kScissors =
+    " ------------------------ >8 ------------------------";
+
+// The line git's own part of `file` shows its comment text on: the
+// scissors line of -v, else the last line that is not blank.
+std::string_view GitsOwnLine(const std::vector<Line>& lines) {
+  for (const Line& line : lines) {
+    std::string_view text = line.text;
+    if (text.size() > kScissors.size() &&
+        text.substr(text.size() - kScissors.size()) == kScissors) {
+      return text;
+    }
+  }
+  for (size_t i = lines.size(); i > 0; --i) {
+    if (!Blank(lines[i - 1].text)) return lines[i - 1].text;
+  }
+  return {};
+}
+
+std::string ExpandHome(const std::string& path) {
+  if (path.compare(0, 2, "~/") != 0) return path;
+  const char* home = getenv("HOME");
+  return home ? std::string(home) + path.substr(1) : path;
+}
+
 }  // namespace
 
-size_t GitsPartStart(std::string_view file, char comment) {
+GitsSettings ReadGitsSettings(std::string_view var_list) {
+  GitsSettings settings;
+  for (const Line& line : Lines(var_list)) {
+    size_t equals = line.text.find('=');
+    if (equals == std::string_view::npos) continue;
+    std::string_view key = line.text.substr(0, equals);
+    std::string value(line.text.substr(equals + 1));
+    if (key == "core.commentchar" || key == "core.commentstring") {
+      settings.comment_values.push_back(value);
+      if (key == "core.commentchar") {
+        settings.comment_char_values.push_back(value);
+      }
+    } else if (key == "commit.template") {
+      settings.template_path = value;
+    } else if (key == "GIT_COMMITTER_IDENT") {
+      // "Name <email> time zone"
+      size_t end = value.rfind('>');
+      if (end != std::string::npos)
+        settings.committer = value.substr(0, end + 1);
+    }
+  }
+  return settings;
+}
+
+std::string GitsComment(std::string_view file, const GitsSettings& settings) {
+  std::vector<Line> lines = Lines(file);
+  std::string_view own = GitsOwnLine(lines);
+  auto starts = [own](std::string_view comment) {
+    return !comment.empty() && StartsWithComment(own, comment);
+  };
+  const std::vector<std::string>* lists[] = {&settings.comment_values,
+                                             &settings.comment_char_values};
+  for (const std::vector<std::string>* values : lists) {
+    if (values->empty()) continue;
+    const std::string& value = values->back();
+    if (value == "auto") {
+      if (!own.empty() && kAutoComments.find(own[0]) != std::string::npos) {
+        return std::string(1, own[0]);
+      }
+      return "#";
+    }
+    if (starts(value)) return value;
+  }
+  return "#";
+}
+
+GitsWay LearnGitsWay(std::string_view head) {
+  GitsWay way;
+  std::optional<std::string> listed =
+      RunGitQuery({"var", "-l"}, kMaxSettingsBytes, 2000);
+  if (!listed) return way;
+  GitsSettings settings = ReadGitsSettings(*listed);
+  way.comment = GitsComment(head, settings);
+  if (settings.template_path && !settings.template_path->empty()) {
+    way.template_text =
+        ReadSmallFile(ExpandHome(*settings.template_path), kMaxTemplateBytes);
+  }
+  if (!settings.committer.empty()) {
+    way.sign_off = "Signed-off-by: " + settings.committer;
+  }
+  return way;
+}
+
+bool StartsWithComment(std::string_view line, std::string_view comment) {
+  return !comment.empty() && line.substr(0, comment.size()) == comment;
+}
+
+size_t GitsPartStart(std::string_view file, const GitsWay& way) {
   std::vector<Line> lines = Lines(file);
   size_t first_comment = lines.size();
   for (size_t i = 0; i < lines.size(); ++i) {
-    if (!lines[i].text.empty() && lines[i].text[0] == comment) {
+    if (StartsWithComment(lines[i].text, way.comment)) {
       first_comment = i;
       break;
     }
   }
-  // The last paragraph above it: trailers when every line is one, and the
-  // first is no continuation.
+  auto at = [&](size_t line) {
+    return line < lines.size() ? lines[line].start : file.size();
+  };
+  // The template's text is the template's; what git added below it, its.
+  if (way.template_text && !way.template_text->empty() &&
+      file.substr(0, way.template_text->size()) == *way.template_text) {
+    size_t end = way.template_text->size();
+    size_t line = 0;
+    while (line < lines.size() && lines[line].start < end) ++line;
+    while (line < first_comment && Blank(lines[line].text)) ++line;
+    return at(line);
+  }
+  // The last paragraph above the comments.
   size_t end = first_comment;
   while (end > 0 && Blank(lines[end - 1].text)) --end;
   size_t start = end;
   while (start > 0 && !Blank(lines[start - 1].text)) --start;
+  // git's sign-off, and what git added after it, are git's; a template's
+  // lines above it in the same paragraph are not.
+  if (!way.sign_off.empty()) {
+    for (size_t i = start; i < end; ++i) {
+      if (lines[i].text == way.sign_off) return at(i);
+    }
+  }
+  // Trailers when every line is one, and the first is no continuation.
   bool trailers = start < end && lines[start].text[0] != ' ' &&
                   lines[start].text[0] != '\t';
   for (size_t i = start; trailers && i < end; ++i) {
     trailers = TrailerLine(lines[i].text);
   }
-  size_t from = trailers ? start : first_comment;
-  return from < lines.size() ? lines[from].start : file.size();
+  return at(trailers ? start : first_comment);
 }
 
 std::string PutMessage(std::string_view file, std::string_view message,
-                       char comment) {
-  std::string_view gits = file.substr(GitsPartStart(file, comment));
+                       const GitsWay& way) {
+  std::string_view gits = file.substr(GitsPartStart(file, way));
   while (!message.empty() && message.back() == '\n') message.remove_suffix(1);
   std::string put(message);
   put += '\n';
@@ -87,25 +203,31 @@ std::string PutMessage(std::string_view file, std::string_view message,
   return put;
 }
 
-size_t CommentedLines(std::string_view message, char comment) {
+size_t CommentedLines(std::string_view message, std::string_view comment) {
   size_t count = 0;
   for (const Line& line : Lines(message)) {
-    if (!line.text.empty() && line.text[0] == comment) ++count;
+    if (StartsWithComment(line.text, comment)) ++count;
   }
   return count;
 }
 
-char CommentCharacter() {
-  std::optional<std::string> set =
-      RunGitQuery({"config", "--get", "core.commentchar"}, 64, 2000);
-  if (!set) return '#';
-  std::string_view value = TrimSpace(*set);
-  return value.size() == 1 ? value[0] : '#';
+std::optional<std::string> ReadMessageFileHead(const std::string& path) {
+  Fd in(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!in.valid()) return std::nullopt;
+  std::string head;
+  char buffer[65536];
+  while (head.size() < kHead) {
+    ssize_t n = read(in.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    head.append(buffer, static_cast<size_t>(n));
+  }
+  return head;
 }
 
 Status WriteMessageFile(const std::string& given, std::string_view message,
-                        char comment) {
-  constexpr size_t kHead = 1024 * 1024;
+                        const GitsWay& way) {
   // A link is written through: its target is replaced, the link stays.
   std::string path = given;
   char resolved[PATH_MAX];
@@ -144,7 +266,7 @@ Status WriteMessageFile(const std::string& given, std::string_view message,
     }
     head.append(piece);
     if (!end && head.size() < kHead) continue;
-    status = file.WriteAll(PutMessage(head, message, comment));
+    status = file.WriteAll(PutMessage(head, message, way));
     head_written = true;
   }
   if (status.ok()) status = file.RenameTo(path);

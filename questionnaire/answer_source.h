@@ -16,6 +16,9 @@ namespace gitmsg {
 using Fill = std::function<std::string()>;
 // Gives offers still being read (see Suggestions::later).
 using LaterOffers = std::function<std::vector<std::string>()>;
+// Looks at an answer, trimmed, before it is taken (see Suggestions::check):
+// returns "" when it may be taken, else the line to show under it.
+using Check = std::function<std::string(const std::string&)>;
 
 // What an editor offers at a prompt. A source without editing ignores it.
 struct Suggestions {
@@ -33,6 +36,10 @@ struct Suggestions {
   // keys typed meanwhile are applied after it, in order. A text that could
   // not be typed (a control or invisible character) is not put in.
   Fill fill;
+  // Looked at when Enter (or a paste, or the external editor) would take
+  // the answer: a line it returns is shown under the answer, which stays
+  // open for editing; the next Enter takes the answer as it is then.
+  Check check;
 };
 
 class AnswerSource {

@@ -118,6 +118,8 @@ class LineEditor : public AnswerSource {
     prompt_ = DecodeUtf8Text(prompt);
     answer_ = Answer();
     multi_line_ = suggestions.multi_line;
+    check_ = suggestions.check;
+    warned_ = false;
     history_.clear();
     completions_.clear();
     Offer(suggestions.history, suggestions.completions);
@@ -172,7 +174,8 @@ class LineEditor : public AnswerSource {
       }
       switch (key->code) {
         case KeyCode::kEnter:
-          return Take();
+          if (Acceptable()) return Take();
+          break;
         case KeyCode::kDeleteOrEnd:
           if (answer_.text().empty()) {
             Leave();
@@ -181,10 +184,10 @@ class LineEditor : public AnswerSource {
           if (answer_.Delete()) Redraw();
           break;
         case KeyCode::kPaste:
-          if (Pasted(key->text)) return Take();
+          if (Pasted(key->text) && Acceptable()) return Take();
           break;
         case KeyCode::kExternalEdit:
-          if (EditExternally()) return Take();
+          if (EditExternally() && Acceptable()) return Take();
           if (ended_) return std::nullopt;
           break;
         default:
@@ -419,6 +422,26 @@ class LineEditor : public AnswerSource {
     if (matches.size() > 1) List(matches);
   }
 
+  // True iff the answer may be taken: the prompt's check has nothing to
+  // say of it, or has said it once (shown under the answer, which then
+  // stays open).
+  bool Acceptable() {
+    if (!check_ || warned_) return true;
+    std::string said = check_(std::string(TrimSpace(answer_.Utf8())));
+    if (said.empty()) return true;
+    warned_ = true;
+    ShowUnder(said + "\r\n");
+    return false;
+  }
+
+  // Writes `rows` (each ended by CR LF, nothing in them that acts on the
+  // terminal) under the answer, then the prompt and the answer again below.
+  void ShowUnder(const std::string& rows) {
+    Flush();
+    terminal_.Write(PastTheEnd(&shown_) + rows);
+    DrawAnew();
+  }
+
   // Lists `matches` (sorted) under the answer in columns, as bash does:
   // down each column, two blanks at least between columns; then the prompt
   // and the answer again below.
@@ -432,8 +455,7 @@ class LineEditor : public AnswerSource {
     int per_row = std::max(1, (columns_ + 2) / (widest + 2));
     size_t rows = (matches.size() + static_cast<size_t>(per_row) - 1) /
                   static_cast<size_t>(per_row);
-    Flush();
-    std::string list = PastTheEnd(&shown_);
+    std::string list;
     for (size_t row = 0; row < rows; ++row) {
       for (size_t i = row; i < matches.size(); i += rows) {
         list += *matches[i];
@@ -443,8 +465,7 @@ class LineEditor : public AnswerSource {
       }
       list += "\r\n";
     }
-    terminal_.Write(list);
-    DrawAnew();
+    ShowUnder(list);
   }
 
   // A bracketed paste. Where the answer may span lines and the paste holds
@@ -677,6 +698,8 @@ class LineEditor : public AnswerSource {
   std::u32string prompt_;
   Answer answer_;
   bool multi_line_ = false;
+  Check check_;          // the prompt's, or none
+  bool warned_ = false;  // check_ has shown its line for this answer
   std::vector<std::string> history_;      // Up walks it, newest first
   std::vector<std::string> completions_;  // Tab completes them, sorted
   LaterOffers later_;                     // offers not taken yet

@@ -52,10 +52,11 @@ std::optional<std::string> AskOptional(std::string_view prompt,
 
 // What an editor offers where an answer may span lines: the body and the
 // breaking change, which are paragraphs of the message.
-Suggestions MultiLine(const Fill& fill) {
+Suggestions MultiLine(const Fill& fill, const Check& check) {
   Suggestions suggestions;
   suggestions.multi_line = true;
   suggestions.fill = fill;
+  suggestions.check = check;
   return suggestions;
 }
 
@@ -105,14 +106,15 @@ std::optional<std::string> InputSubject(AnswerSource& in, std::ostream& out,
 }
 
 std::optional<std::string> InputBody(AnswerSource& in, std::ostream& out,
-                                     const Fill& fill) {
-  return AskOptional(kBodyPrompt, in, out, MultiLine(fill));
+                                     const Fill& fill, const Check& check) {
+  return AskOptional(kBodyPrompt, in, out, MultiLine(fill, check));
 }
 
 std::optional<std::string> InputBreakingChange(AnswerSource& in,
                                                std::ostream& out,
-                                               const Fill& fill) {
-  return AskOptional(kBreakingChangePrompt, in, out, MultiLine(fill));
+                                               const Fill& fill,
+                                               const Check& check) {
+  return AskOptional(kBreakingChangePrompt, in, out, MultiLine(fill, check));
 }
 
 std::optional<std::string> InputCloses(AnswerSource& in, std::ostream& out,

@@ -43,11 +43,14 @@ std::optional<std::string> InputSubject(AnswerSource& in, std::ostream& out,
 // absent. Once the source says input ended (in.ended()), no question is
 // asked any more: nothing is printed and the answer is absent (required
 // ones: nullopt, as for the end of input).
+// `check` looks at the answer before an editor takes it (answer_source.h).
 std::optional<std::string> InputBody(AnswerSource& in, std::ostream& out,
-                                     const Fill& fill = {});
+                                     const Fill& fill = {},
+                                     const Check& check = {});
 std::optional<std::string> InputBreakingChange(AnswerSource& in,
                                                std::ostream& out,
-                                               const Fill& fill = {});
+                                               const Fill& fill = {},
+                                               const Check& check = {});
 // `offers` are offered to an editor for recall with Up, never filled in.
 std::optional<std::string> InputCloses(
     AnswerSource& in, std::ostream& out,

@@ -157,15 +157,84 @@ TEST_F(HookTest, GitsEditorShowsTheMessageForALastLook) {
   EXPECT_EQ(Message(), "fix(ui): fix it\n\nCloses fix #5\n");
 }
 
-// A line of the message that starts with git's comment character is
-// dropped by git's clean-up: the terminal says so first.
-TEST_F(HookTest, ALineGitWillDropIsPointedOut) {
-  int status = OnTerminal("git commit", "2\rui\rs\r#5 is fixed\r\r\r");
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen_;
-  EXPECT_NE(screen_.find("git-msg: 1 line of the message start"),
-            std::string::npos)
-      << screen_;
-  EXPECT_EQ(Message(), "fix(ui): s\n");
+// A line of the body or the breaking change that starts with git's comment
+// text would be dropped by git's clean-up: Enter says so under the answer
+// and keeps it open; the answer can be mended, or a second Enter takes it
+// as it is, and a line says so before git's editor opens.
+TEST_F(HookTest, ALineGitWillDropIsPointedOutWhileItCanBeMended) {
+  constexpr char kUnder[] = "git-msg: git drops the lines that start with";
+  struct {
+    const char* name;
+    std::string setup;
+    std::string keys;
+    std::string message;
+    bool warned_at_the_end;
+  } const kCases[] = {
+      {"mended", "", "2\rui\rs\r#43 相关问题\r\x1b[HRefs \r\r\r",
+       "fix(ui): s\n\nRefs #43 相关问题\n", false},
+      {"taken as it is", "", "2\rui\rs\r#43 相关问题\r\r\r\r", "fix(ui): s\n",
+       true},
+      {"in the breaking change", "",
+       "2\rui\rs\r\rold calls\x1b[200~\n#1 goes\x1b[201~\x1b[H\x02\r\r\r",
+       "fix(ui): s\n\nBREAKING CHANGE: old calls\n", true},
+      {"another comment character", "git config core.commentChar ';'",
+       "2\rui\rs\r#43 stays\r\r\r", "fix(ui): s\n\n#43 stays\n", false},
+      {"the closing footer is no such line", "", "2\rui\rs\r\r\r#5\r",
+       "fix(ui): s\n\nCloses fix #5\n", false},
+  };
+  env_["GIT_EDITOR"] = root_ + "/editor";
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Sh("git config --unset core.commentChar; date +%N >> a.txt && "
+       "git add a.txt");
+    if (!c.setup.empty()) Sh(c.setup);
+    int status = OnTerminal("git commit", c.keys);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen_;
+    EXPECT_EQ(Message(), c.message) << screen_;
+    bool pointed_out =
+        c.name != std::string("another comment character") &&
+        c.name != std::string("the closing footer is no such line");
+    EXPECT_EQ(screen_.find(kUnder) != std::string::npos, pointed_out)
+        << screen_;
+    EXPECT_EQ(
+        screen_.find("git-msg: 1 line of the message starts with \"#\"") !=
+            std::string::npos,
+        c.warned_at_the_end)
+        << screen_;
+  }
+}
+
+// git's part of the file read as git wrote it: a template above comments
+// that core.commentChar=auto moved to ';', and a template of trailer-shaped
+// lines named by commit.template, are replaced; git's sign-off stays.
+TEST_F(HookTest, GitsPartIsReadAsGitWroteIt) {
+  WriteFile(root_ + "/hint", "# Please describe the change\n");
+  WriteFile(root_ + "/trailers", "Ticket: PROJ-\nReviewed-by: \n");
+  struct {
+    const char* name;
+    std::string setup;
+    std::string command;
+    std::string message;
+  } const kCases[] = {
+      {"auto",
+       "git config core.commentChar auto && "
+       "git config commit.template ../hint",
+       "git commit", kAsked},
+      {"a template of trailers", "git config commit.template ../trailers",
+       "git commit", kAsked},
+      {"a template of trailers, and -s",
+       "git config commit.template ../trailers", "git commit -s",
+       "feat(core): add\n\nSigned-off-by: Test User <test@example.org>\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Sh("git config --unset core.commentChar; git config --unset "
+       "commit.template; date +%N >> a.txt && git add a.txt && " +
+       c.setup);
+    int status = OnTerminal(c.command, kAnswers);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen_;
+    EXPECT_EQ(Message(), c.message) << screen_;
+  }
 }
 
 // Commits that bring their own message: no question, git as without the
