@@ -287,6 +287,30 @@ TEST_F(FilledAnswersTest, APrivatelyKeptMessageComesBackToo) {
   EXPECT_EQ(Message(), "feat(ui): s\n");
 }
 
+// Another commit is made from a second shell while the questions are
+// asked, and git then refuses ours: HEAD moved, but not to our commit; the
+// message is kept.
+TEST_F(FilledAnswersTest, ASecondCommitWhileTheQuestionsAreAskedKeepsOurs) {
+  CommitWithGit("feat(a): first\n");
+  Stage();
+  Terminal term(EnvStrings(), repo_);
+  ASSERT_TRUE(term.WaitFor(PromptEnd(kTypePrompt))) << term.screen();
+  ASSERT_TRUE(term.WaitForRawMode()) << term.screen();
+  term.Type("2\rcore\rfix crash\r");
+  ASSERT_TRUE(term.WaitFor(PromptEnd(kBodyPrompt))) << term.screen();
+  Sh("git commit -q --allow-empty --no-verify -m other");
+  WriteFile(repo_ + "/.git/hooks/pre-commit", "#!/bin/sh\nexit 1\n", 0755);
+  term.Type("\r\r\r");
+  int status = term.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << term.screen();
+  EXPECT_NE(term.screen().find("git-msg: the message is kept in "),
+            std::string::npos)
+      << term.screen();
+  EXPECT_EQ(Sh("git log -1 --format=%s"), "other\n");
+  EXPECT_EQ(ReadFile(repo_ + "/.git/COMMIT_EDITMSG"),
+            "fix(core): fix crash\n\n");
+}
+
 TEST_F(FilledAnswersTest, WithAmendARefusedMessageWins) {
   CommitWithGit("feat(a): old\n");
   Stage();
