@@ -127,6 +127,8 @@ const std::optional<std::string>& RecentScopes::Staged(int timeout_ms) {
 }
 
 bool RecentScopes::NothingStaged() {
+  // A query still running is late: no wait, and it goes on for the scopes.
+  if (!staged_read_ && !staged_.Ended()) return false;
   const std::optional<std::string>& staged = Staged(kMaxWaitMs);
   return staged && staged->empty();
 }

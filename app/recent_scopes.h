@@ -52,8 +52,8 @@ class RecentScopes {
 
   // True iff git said that nothing is staged (git diff ended with status
   // 0 and named no path); false when something is, or when git failed, was
-  // not started or was not done within 300 ms. Waits as Collect does, and
-  // keeps the answer for it.
+  // not started or is still running (it is not waited for, and goes on for
+  // Collect). Keeps the answer for Collect.
   bool NothingStaged();
 
  private:

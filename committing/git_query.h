@@ -19,6 +19,9 @@ class GitQuery {
   // Starts `git <args>`. A git that cannot be started only means no answer.
   void Start(const std::vector<std::string>& args);
 
+  // True iff git has ended, so that Collect would not wait.
+  bool Ended() const { return git_.Exited(); }
+
   // Waits for git, up to `timeout_ms` (no limit when negative), and returns
   // the first `max_bytes` of its output (the rest is read and dropped) when
   // it exited with status 0; nullopt when it was not started, failed, was

@@ -294,6 +294,18 @@ Status StartProcess(std::string_view program,
   return Status::OK();
 }
 
+bool Process::Exited() const {
+  if (pid_ <= 0) return false;
+  siginfo_t info;
+  std::memset(&info, 0, sizeof info);
+  for (;;) {
+    int done = waitid(P_PID, static_cast<id_t>(pid_), &info,
+                      WEXITED | WNOHANG | WNOWAIT);
+    if (done == 0) return info.si_pid == pid_;
+    if (errno != EINTR) return false;
+  }
+}
+
 Status Process::Finish(const OutputSink& sink, int* exit_status,
                        int timeout_ms) {
   if (pid_ <= 0) return Status::Error("wait: no child processes");

@@ -74,6 +74,9 @@ class Process {
 
   // Returns true iff a child was started and not yet finished.
   bool running() const { return pid_ > 0; }
+  // Returns true iff the child has exited (or was ended), without waiting
+  // and without reaping it: Finish still collects it.
+  bool Exited() const;
   // The signal that ended the child, once Finish said so; otherwise 0.
   int signal() const { return signal_; }
 

@@ -189,6 +189,37 @@ TEST(ProcessTest, TheChildStartsWithTheCallersDispositions) {
             3);
 }
 
+// Whether the child has ended is told without waiting, and without taking
+// its exit status from Finish.
+TEST(ProcessTest, ExitedTellsWithoutWaitingOrReaping) {
+  gitmsg_test::ScratchDir scratch;
+  ASSERT_TRUE(scratch.Create("process_test"));
+  const std::string go = scratch.path() + "/go";
+  Process process;
+  ASSERT_TRUE(StartProcess("sh",
+                           {"-c", "while [ ! -e '" + go +
+                                      "' ]; do sleep 0.01; done; echo out; "
+                                      "exit 3"},
+                           &process)
+                  .ok());
+  EXPECT_FALSE(process.Exited());
+  std::ofstream(go) << "";
+  bool exited = false;
+  for (int i = 0; i < 400 && !exited; ++i) {
+    exited = process.Exited();
+    if (!exited) usleep(25000);
+  }
+  EXPECT_TRUE(exited);
+  std::string output;
+  int status = -1;
+  ASSERT_TRUE(
+      process.Finish([&](std::string_view s) { output.append(s); }, &status)
+          .ok());
+  EXPECT_EQ(status, 3);
+  EXPECT_EQ(output, "out\n");
+  EXPECT_FALSE(process.Exited());  // nothing to tell any more
+}
+
 TEST(ProcessTest, DestroyedBeforeItFinishedKillsAndReapsTheChild) {
   gitmsg_test::ScratchDir scratch;
   ASSERT_TRUE(scratch.Create("process_test"));

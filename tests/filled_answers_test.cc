@@ -582,8 +582,15 @@ TEST_F(FilledAnswersTest, NothingIsAskedForNothing) {
     env_["TMPDIR"] = c.tmpdir;
     Terminal term(EnvStrings(), c.cwd);
     if (c.asks_type) {
-      // Only the type is asked; the scope prompt never comes.
+      // Only the type is asked; the scope prompt never comes. (Answered
+      // once git has said what it knows, as after reading the list.)
       ASSERT_TRUE(term.WaitFor(PromptEnd(kTypePrompt))) << term.screen();
+      // The queries start once the prompt is drawn; those seen, or gone
+      // already, are waited for to end.
+      for (int i = 0; i < 200 && ChildrenOf(term.pid()).empty(); ++i) {
+        usleep(10000);
+      }
+      ASSERT_TRUE(term.WaitForNoChildren()) << term.screen();
       term.Type("1\r");
     }
     int status = term.Wait();
