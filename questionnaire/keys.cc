@@ -1,5 +1,6 @@
 #include "questionnaire/keys.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/unicode.h"
@@ -86,11 +87,18 @@ void KeyDecoder::Byte(unsigned char byte, std::vector<Key>* keys) {
               kPasteEnd) {
         pasted_.resize(pasted_.size() - kPasteEnd.size());
         state_ = State::kGround;
-        Key key{KeyCode::kPaste};
-        key.text = std::move(pasted_);
-        pasted_.clear();
-        Emit(std::move(key), keys);
+        EmitPaste(/*cut=*/false, keys);
+        return;
       }
+      if (byte == 'R') TakeReportFromPaste(keys);
+      if (pasted_.size() >= kMaxPasteBytes) {
+        // No end in sight: what came goes in, the rest is dropped until
+        // the input pauses.
+        state_ = State::kDropping;
+        EmitPaste(/*cut=*/true, keys);
+      }
+      return;
+    case State::kDropping:
       return;
     case State::kEscape:
       EscapeByte(byte, keys);
@@ -107,6 +115,36 @@ void KeyDecoder::Byte(unsigned char byte, std::vector<Key>* keys) {
     case State::kGround:
       Ground(byte, keys);
       return;
+  }
+}
+
+void KeyDecoder::EmitPaste(bool cut, std::vector<Key>* keys) {
+  Key key{KeyCode::kPaste};
+  key.text = std::move(pasted_);
+  key.cut = cut;
+  pasted_.clear();
+  Emit(std::move(key), keys);
+}
+
+void KeyDecoder::TakeReportFromPaste(std::vector<Key>* keys) {
+  // A report is short: only the last bytes are looked at.
+  size_t from = pasted_.size() - std::min(pasted_.size(), kMaxEscapeLength);
+  size_t start = std::string_view(pasted_).substr(from).rfind('\033');
+  if (start == std::string_view::npos) return;
+  start += from;
+  Key key{KeyCode::kCursorReport};
+  if (!ParseCursorReport(std::string_view(pasted_).substr(start), &key.row,
+                         &key.column)) {
+    return;
+  }
+  pasted_.resize(start);
+  keys->push_back(std::move(key));  // never a typed key: never dropped
+}
+
+void KeyDecoder::Pause(std::vector<Key>* keys) {
+  if (state_ == State::kPaste) EmitPaste(/*cut=*/true, keys);
+  if (state_ == State::kPaste || state_ == State::kDropping) {
+    state_ = State::kGround;
   }
 }
 
@@ -170,10 +208,21 @@ void KeyDecoder::EscapeByte(unsigned char byte, std::vector<Key>* keys) {
   sequence_ += static_cast<char>(byte);
   bool complete;
   if (sequence_[1] == '[') {
-    // Parameter and intermediate bytes, then one final byte.
-    complete = sequence_.size() > 2 && (byte < 0x20 || byte > 0x3F);
+    if (sequence_ == "\033[[") {
+      complete = false;  // the Linux console's F1-F5: ESC [ [ A ... E
+    } else if (sequence_.size() == 4 && sequence_[2] == '[') {
+      complete = true;
+    } else if (byte == '$' && sequence_.size() > 3 &&
+               sequence_[sequence_.size() - 2] >= '0' &&
+               sequence_[sequence_.size() - 2] <= '9') {
+      complete = true;  // rxvt's shifted keys: ESC [ 3 $
+    } else {
+      // Parameter and intermediate bytes, then one final byte.
+      complete = sequence_.size() > 2 && (byte < 0x20 || byte > 0x3F);
+    }
   } else if (sequence_[1] == 'O') {
-    complete = sequence_.size() > 2;
+    // SS3, with modifier digits before the final byte (ESC O 2 P).
+    complete = sequence_.size() > 2 && (byte < 0x30 || byte > 0x3F);
   } else {
     complete = true;  // a key with Alt
   }

@@ -44,6 +44,7 @@ struct Key {
   KeyCode code;
   char32_t character = 0;  // kCharacter: never a control or invisible one
   std::string text;        // kPaste
+  bool cut = false;        // kPaste: it had no end, and was cut short
   int row = 0;             // kCursorReport: 1-based, as the terminal says
   int column = 0;
 };
@@ -119,21 +120,41 @@ inline constexpr size_t kMaxEscapeLength = 32;
 // ESC and another byte is that key with Alt, dropped unless bound. Ctrl-X
 // followed by anything but Ctrl-E is dropped with the key that follows.
 // "ESC [ 200 ~" starts a paste, which runs to "ESC [ 201 ~" and becomes one
-// kPaste; "ESC [ row ; column R" is a kCursorReport.
+// kPaste; "ESC [ row ; column R" is a kCursorReport, also where it comes
+// inside a paste (it is then no part of the paste). A paste that reaches
+// kMaxPasteBytes without its end is cut there (a kPaste with `cut`), and
+// what follows is dropped until the input pauses (Pause). Sequences of the
+// forms terminals send for keys are dropped whole when unbound: CSI with
+// parameters (ESC [ 1 ; 5 P), SS3 with a modifier (ESC O 2 P), the Linux
+// console's F1-F5 (ESC [ [ A) and rxvt's shifted keys (ESC [ 3 $).
 class KeyDecoder {
  public:
+  static constexpr size_t kMaxPasteBytes = 16 * 1024 * 1024;
+
   // Appends to *keys the keys that `bytes` complete.
   void Feed(std::string_view bytes, std::vector<Key>* keys);
 
+  // The input paused (nothing came for a while): a paste without its end
+  // is cut where it is (a kPaste with `cut`, appended to *keys), and bytes
+  // are keys again.
+  void Pause(std::vector<Key>* keys);
+
   // True iff bytes of a key, or of a paste, wait for more.
   bool partial() const { return state_ != State::kGround || !utf8_.empty(); }
+  // True iff a paste is open, or cut and still streaming.
+  bool in_paste() const {
+    return state_ == State::kPaste || state_ == State::kDropping;
+  }
 
  private:
-  enum class State { kGround, kEscape, kCtrlX, kPaste };
+  enum class State { kGround, kEscape, kCtrlX, kPaste, kDropping };
   void Byte(unsigned char byte, std::vector<Key>* keys);
   void Ground(unsigned char byte, std::vector<Key>* keys);
   void EscapeByte(unsigned char byte, std::vector<Key>* keys);
   void Emit(Key key, std::vector<Key>* keys);
+  void EmitPaste(bool cut, std::vector<Key>* keys);
+  // A cursor report that just ended the paste's bytes is taken out of them.
+  void TakeReportFromPaste(std::vector<Key>* keys);
 
   State state_ = State::kGround;
   std::string sequence_;    // kEscape: the bytes from ESC on

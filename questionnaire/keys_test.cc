@@ -88,6 +88,23 @@ TEST(KeyDecoderTest, BytesBecomeKeys) {
       {"a bad cursor report is dropped", "\033[12;R", ""},
       {"Enter as CR and LF", "\r\n",
        Code(KeyCode::kEnter) + Code(KeyCode::kEnter)},
+      {"a cursor report inside a paste is no part of it",
+       "\033[200~first half \033[20;7Rsecond half\033[201~",
+       "<at 20,7><paste:first half second half>"},
+      // Unbound keys of the forms Debian's terminfo lists, dropped whole.
+      {"the Linux console's F1", "\033[[Ax", "x"},
+      {"the Linux console's F5", "\033[[Ex", "x"},
+      {"xterm's F1", "\033OPx", "x"},
+      {"xterm's Shift-F1 in SS3 form", "\033O2Px", "x"},
+      {"xterm's Shift-F1", "\033[1;2Px", "x"},
+      {"vt220's F6", "\033[17~x", "x"},
+      {"rxvt's Shift-Delete", "\033[3$x", "x"},
+      {"rxvt's Ctrl-Delete", "\033[3^x", "x"},
+      {"rxvt's Ctrl-Shift-Delete", "\033[3@x", "x"},
+      {"rxvt's Shift-Up", "\033[ax", "x"},
+      {"rxvt's Ctrl-Up", "\033Oax", "x"},
+      {"Shift-Tab", "\033[Zx", "x"},
+      {"kitty's keypad Begin", "\033[Ex", "x"},
   };
   for (const auto& c : kCases) {
     KeyDecoder decoder;
@@ -111,6 +128,41 @@ TEST(KeyDecoderTest, AKeySplitAcrossReadsIsOneKey) {
     EXPECT_EQ(Describe(keys), Describe(expected)) << cut;
     EXPECT_FALSE(decoder.partial());
   }
+}
+
+// A paste whose end never comes: a pause cuts it where it is, and keys are
+// keys again; one that outgrows the bound is cut there, and the bytes that
+// stream on are dropped until a pause.
+TEST(KeyDecoderTest, APasteWithoutItsEndIsCut) {
+  KeyDecoder decoder;
+  std::vector<Key> keys;
+  decoder.Feed("\033[200~no end\r\x03", &keys);
+  EXPECT_TRUE(keys.empty());
+  EXPECT_TRUE(decoder.in_paste());
+  decoder.Pause(&keys);
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].text, "no end\r\x03");
+  EXPECT_TRUE(keys[0].cut);
+  EXPECT_FALSE(decoder.in_paste());
+  decoder.Feed("\r", &keys);
+  EXPECT_EQ(Describe({keys[1]}), Code(KeyCode::kEnter));
+
+  KeyDecoder big;
+  std::vector<Key> got;
+  big.Feed("\033[200~", &got);
+  const std::string chunk(1024 * 1024, 'R');
+  for (size_t fed = 0; fed <= KeyDecoder::kMaxPasteBytes; fed += chunk.size()) {
+    big.Feed(chunk, &got);
+  }
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].text.size(), KeyDecoder::kMaxPasteBytes);
+  EXPECT_TRUE(got[0].cut);
+  big.Feed(chunk + "\033[201~\r", &got);  // still streaming: dropped
+  EXPECT_EQ(got.size(), 1u);
+  big.Pause(&got);
+  big.Feed("\r", &got);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[1].code, KeyCode::kEnter);
 }
 
 TEST(KeyDecoderTest, EveryBindingDecodesToItsKey) {

@@ -35,6 +35,15 @@ namespace {
 
 // How long the terminal has to say where the cursor is, after a resize.
 constexpr int kReportWaitMs = 100;
+// How long a report still owed when the questions end is waited for: a
+// slow link (ssh) answers in a few hundred milliseconds, and a late answer
+// would reach whoever reads the terminal next.
+constexpr int kReportDrainMs = 1000;
+// A paste whose end marker has not come is cut after this long without
+// input.
+constexpr int kPastePauseMs = 2000;
+constexpr char kPasteCut[] =
+    "git-msg: the paste did not end, and was cut here\r\n";
 constexpr char kAskCursor[] = "\033[6n";
 constexpr char kEditorProblem[] = "There was a problem with the editor\r\n";
 
@@ -184,7 +193,11 @@ class LineEditor : public AnswerSource {
           if (answer_.Delete()) Redraw();
           break;
         case KeyCode::kPaste:
-          if (Pasted(key->text) && Acceptable()) return Take();
+          if (key->cut) {
+            PastedCut(key->text);
+          } else if (Pasted(key->text) && Acceptable()) {
+            return Take();
+          }
           break;
         case KeyCode::kExternalEdit:
           if (EditExternally() && Acceptable()) return Take();
@@ -499,6 +512,20 @@ class LineEditor : public AnswerSource {
     return false;
   }
 
+  // A paste that was cut (its end never came): what came goes in at the
+  // cursor as text, its line breaks too where the answer may span lines
+  // (never as Enter), and a line under the answer says so.
+  void PastedCut(const std::string& pasted) {
+    std::u32string text = DecodeUtf8Text(CleanPaste(pasted));
+    if (!multi_line_) {
+      std::replace(text.begin(), text.end(), U'\t', U' ');
+      std::replace(text.begin(), text.end(), U'\n', U' ');
+    }
+    answer_.Insert(text);
+    Redraw();
+    ShowUnder(kPasteCut);
+  }
+
   // Ctrl-X Ctrl-E, where the answer may span lines: the answer in the
   // person's editor, with the terminal as it was found. Returns true when
   // the editor saved an answer, which is then shown under the prompt and
@@ -548,12 +575,22 @@ class LineEditor : public AnswerSource {
         if (ms <= 0) return std::nullopt;
         left = static_cast<int>(ms);
       }
+      // A paste whose end has not come is cut when the input pauses.
+      bool paste_pause =
+          decoder_.in_paste() && (left < 0 || left > kPastePauseMs);
+      if (paste_pause) left = kPastePauseMs;
       if (timeout_ms < 0) Flush();
       int ready;
       {
         InterestBlocked blocked;
         if (timeout_ms < 0 && SeeToSignals()) continue;
         ready = Terminal::WaitForInput(terminal_.in_fd(), left);
+      }
+      if (ready == 0 && paste_pause) {
+        std::vector<Key> keys;
+        decoder_.Pause(&keys);
+        pending_.insert(pending_.end(), keys.begin(), keys.end());
+        continue;
       }
       if (ready == 0) return std::nullopt;
       if (ready < 0) continue;  // a signal: seen to at the top
@@ -674,7 +711,7 @@ class LineEditor : public AnswerSource {
   // are read, so that none reaches whoever reads the terminal next.
   void DrainReports() {
     auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::milliseconds(kReportWaitMs);
+                    std::chrono::milliseconds(kReportDrainMs);
     while (reports_owed_ > 0 && !input_gone_ && WaitForReport(deadline)) {
     }
     reports_owed_ = 0;

@@ -169,6 +169,14 @@ class Pty {
     master_ = -1;
   }
 
+  // Changes the window's size; the terminal sends SIGWINCH to the program.
+  void Resize(int columns, int rows) {
+    struct winsize size = {};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ioctl(master_, TIOCSWINSZ, &size);
+  }
+
   // The terminal's modes before the program started.
   const struct termios& StartModes() const { return start_modes_; }
 

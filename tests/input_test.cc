@@ -1,0 +1,100 @@
+// Input at a terminal that can never freeze the prompt or leak: a paste
+// whose end never comes, a cursor report inside a paste or after the last
+// answer, and keys of other terminals. Checked by what git recorded and by
+// what is left unread on the terminal.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "harness.h"
+#include "terminal.h"
+
+namespace gitmsg_test {
+namespace {
+
+class InputTest : public TerminalRepoTest {
+ protected:
+  // Waits for the prompt that holds `mark` (a part of it no other prompt
+  // holds) and the editor's modes, then types `keys`.
+  void At(Terminal& term, const char* mark, const std::string& keys) {
+    ASSERT_TRUE(term.WaitFor(mark)) << term.screen();
+    ASSERT_TRUE(term.WaitForRawMode()) << term.screen();
+    term.Type(keys);
+  }
+  std::string Message() { return Sh("git log -1 --format=%B"); }
+};
+
+// A paste that starts and never ends is cut after a pause: what came goes
+// in as text (its line break is no Enter), a line says so, and Enter is
+// Enter again.
+TEST_F(InputTest, APasteThatNeverEndsIsCutAfterAPause) {
+  Terminal term(EnvStrings(), repo_);
+  At(term, "提交类型", "1\r");
+  At(term, "影响范围", "\x1b[200~core\rmore");
+  ASSERT_TRUE(term.WaitFor("the paste did not end", 10)) << term.screen();
+  term.Type(" x\r");
+  At(term, "简短描述", "s\r\r\r\r");
+  int status = term.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << term.screen();
+  EXPECT_EQ(Message(), "feat(core more x): s\n\n");
+}
+
+// The terminal's answer to "where is the cursor" never enters an answer,
+// also when it comes inside a paste; and one that comes late, after the
+// last answer, is read before the terminal is handed on: the shell that
+// reads next never sees it.
+TEST_F(InputTest, CursorReportsNeverEnterAnAnswerNorReachTheShell) {
+  std::string command;
+  for (const std::string& word : GitMsgCommand()) {
+    command += ShellWord(word) + " ";
+  }
+  // The next program reads whatever the terminal has for it, for half a
+  // second, and shows it in hex.
+  Pty term(
+      {"/bin/sh", "-c",
+       command + "; stty -icanon min 0 time 5; dd bs=64 count=1 2>/dev/null | "
+                 "od -An -tx1; echo next-program-done"},
+      EnvStrings(), repo_, Pty::Settings());
+  ASSERT_TRUE(term.ok());
+  auto at = [&term](const char* mark, const std::string& keys) {
+    ASSERT_TRUE(term.WaitFor(mark)) << term.screen();
+    ASSERT_TRUE(term.WaitForRawMode()) << term.screen();
+    ASSERT_TRUE(term.Type(keys));
+  };
+  at("提交类型", "1\r");
+  at("影响范围", "core\r");
+  at("简短描述", "s\r");
+  at("完整描述", "\x1b[200~first half \x1b[20;7Rsecond half\x1b[201~\r");
+  at("不兼容", "\r");
+  ASSERT_TRUE(term.WaitFor("issues(")) << term.screen();
+  ASSERT_TRUE(term.WaitForRawMode()) << term.screen();
+  // A resize: the editor asks where the cursor is, and the answer is slow
+  // (a remote terminal), coming only after the last Enter.
+  term.Resize(60, 24);
+  ASSERT_TRUE(term.WaitFor("\x1b[6n")) << term.screen();
+  ASSERT_TRUE(term.Type("\r"));
+  usleep(400 * 1000);
+  ASSERT_TRUE(term.Type("\x1b[24;5R"));
+  ASSERT_TRUE(term.WaitFor("next-program-done")) << term.screen();
+  // The report's bytes (ESC [ 2 4) never reached it.
+  EXPECT_EQ(term.screen().find("1b 5b 32 34"), std::string::npos)
+      << term.screen();
+  EXPECT_EQ(Message(), "feat(core): s\n\nfirst half second half\n\n");
+}
+
+// Function keys of the Linux console and rxvt, unbound here, are dropped
+// whole: no letter of them is typed.
+TEST_F(InputTest, OtherTerminalsKeysTypeNothing) {
+  Terminal term(EnvStrings(), repo_);
+  At(term, "提交类型", "1\r");
+  At(term, "影响范围", "a\x1b[[Ab\x1b[[E\x1b[3$c\x1bO2Pd\r");
+  At(term, "简短描述", "s\r\r\r\r");
+  int status = term.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << term.screen();
+  EXPECT_EQ(Message(), "feat(abcd): s\n\n");
+}
+
+}  // namespace
+}  // namespace gitmsg_test
