@@ -35,6 +35,8 @@ namespace {
 
 // How long the terminal has to say where the cursor is, after a resize.
 constexpr int kReportWaitMs = 100;
+// A resize is seen to once no other has come for this long.
+constexpr int kResizeSettleMs = 40;
 // How long a report still owed when the questions end is waited for: a
 // slow link (ssh) answers in a few hundred milliseconds, and a late answer
 // would reach whoever reads the terminal next.
@@ -641,18 +643,45 @@ class LineEditor : public AnswerSource {
   // width. A terminal that does not answer gets everything drawn anew below,
   // and nothing above is erased.
   void Resized() {
-    Terminal::Size size = terminal_.WindowSize();
-    if (size.columns == columns_ && size.rows == height_) return;
-    // What is on the terminal counts, not what is still to be painted:
-    // painting it now would be at the old width.
-    AfterResize after = WhereAfterResize(shown_, size.columns);
+    Terminal::Size size;
+    AfterResize after;
+    std::optional<Key> report;
+    // A storm of resizes (a window dragged) is seen to once, at its last
+    // size: until it is over nothing is painted, so what is on the terminal
+    // is still the rows drawn before it, rewrapped by the terminal at the
+    // size it ends at.
+    for (bool settled = false; !settled;) {
+      for (;;) {
+        int ready;
+        {
+          InterestBlocked blocked;
+          ready = Terminal::WaitForInput(terminal_.in_fd(), kResizeSettleMs);
+        }
+        if (ready < 0 && Terminal::TakeResized()) continue;
+        break;
+      }
+      size = terminal_.WindowSize();
+      if (size.columns == columns_ && size.rows == height_) return;
+      // What is on the terminal counts, not what is still to be painted:
+      // painting it now would be at the old width.
+      after = WhereAfterResize(shown_, size.columns);
+      terminal_.Write(kAskCursor);
+      ++reports_owed_;
+      // Answers still owed to earlier questions come first: only the last
+      // one tells where the cursor is now.
+      auto deadline = std::chrono::steady_clock::now() +
+                      std::chrono::milliseconds(kReportWaitMs);
+      report.reset();
+      while (reports_owed_ > 0) {
+        report = WaitForReport(deadline);
+        if (!report) break;
+      }
+      // Resized again while the terminal answered: the answer may tell of
+      // either size, so the question is asked anew.
+      settled = !Terminal::TakeResized();
+    }
     columns_ = size.columns;
     height_ = size.rows;
-    terminal_.Write(kAskCursor);
-    ++reports_owed_;
-    std::optional<Key> report =
-        WaitForReport(std::chrono::steady_clock::now() +
-                      std::chrono::milliseconds(kReportWaitMs));
     int up;
     if (!report) {
       terminal_.Write("\r\n\033[J");
