@@ -18,51 +18,6 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
-void Apply(const gitmsg::Key& key, gitmsg::Answer* answer) {
-  using gitmsg::KeyCode;
-  switch (key.code) {
-    case KeyCode::kCharacter:
-      answer->Insert(std::u32string(1, key.character));
-      break;
-    case KeyCode::kLeft:
-      answer->Left();
-      break;
-    case KeyCode::kRight:
-      answer->Right();
-      break;
-    case KeyCode::kHome:
-      answer->Home();
-      break;
-    case KeyCode::kEnd:
-      answer->End();
-      break;
-    case KeyCode::kWordLeft:
-      answer->WordLeft();
-      break;
-    case KeyCode::kWordRight:
-      answer->WordRight();
-      break;
-    case KeyCode::kBackspace:
-      answer->Backspace();
-      break;
-    case KeyCode::kDelete:
-    case KeyCode::kDeleteOrEnd:
-      answer->Delete();
-      break;
-    case KeyCode::kRubout:
-      answer->Rubout();
-      break;
-    case KeyCode::kKillToStart:
-      answer->KillToStart();
-      break;
-    case KeyCode::kKillToEnd:
-      answer->KillToEnd();
-      break;
-    default:
-      break;
-  }
-}
-
 std::string Describe(const std::vector<gitmsg::Key>& keys) {
   std::string out;
   for (const gitmsg::Key& key : keys) {
@@ -92,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (key.code == gitmsg::KeyCode::kCharacter) {
       Check(!gitmsg::IsInvisible(key.character));
     }
-    Apply(key, &answer);
+    gitmsg::ApplyKey(key, &answer);  // the editor's own mapping
     Check(answer.cursor() <= answer.text().size());
   }
   Check(gitmsg::IsShowable(answer.Utf8()));

@@ -126,4 +126,37 @@ bool Answer::KillToEnd() {
   return erased;
 }
 
+std::optional<bool> ApplyKey(const Key& key, Answer* answer) {
+  switch (key.code) {
+    case KeyCode::kCharacter:
+      answer->Insert(std::u32string(1, key.character));
+      return true;
+    case KeyCode::kLeft:
+      return answer->Left();
+    case KeyCode::kRight:
+      return answer->Right();
+    case KeyCode::kHome:
+      return answer->Home();
+    case KeyCode::kEnd:
+      return answer->End();
+    case KeyCode::kWordLeft:
+      return answer->WordLeft();
+    case KeyCode::kWordRight:
+      return answer->WordRight();
+    case KeyCode::kBackspace:
+      return answer->Backspace();
+    case KeyCode::kDelete:
+    case KeyCode::kDeleteOrEnd:
+      return answer->Delete();
+    case KeyCode::kRubout:
+      return answer->Rubout();
+    case KeyCode::kKillToStart:
+      return answer->KillToStart();
+    case KeyCode::kKillToEnd:
+      return answer->KillToEnd();
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace gitmsg

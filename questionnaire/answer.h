@@ -5,8 +5,11 @@
 #define GIT_MSG_QUESTIONNAIRE_ANSWER_H_
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "questionnaire/keys.h"
 
 namespace gitmsg {
 
@@ -50,6 +53,13 @@ class Answer {
   std::u32string text_;
   size_t cursor_ = 0;
 };
+
+// The one mapping from a key to its edit of the answer: a typed character,
+// the moves and the deletions (Ctrl-D as Delete: the caller sees to an
+// empty line first). Returns whether the answer changed, or nullopt for a
+// key that is no edit (Enter, Tab, Up, Ctrl-C, a paste, ...), which the
+// caller acts on.
+std::optional<bool> ApplyKey(const Key& key, Answer* answer);
 
 // Returns true iff `c` is part of a word, for the word keys: neither white
 // space nor ASCII punctuation other than '_'.

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/unicode.h"
 
@@ -84,6 +85,67 @@ TEST(AnswerTest, TypingGoesInAtTheCursor) {
   EXPECT_EQ(Show(answer), "修复启动|崩溃");
   answer.Set(U"new");
   EXPECT_EQ(Show(answer), "new|");
+}
+
+// Bytes as a terminal sends them, through the decoder and the one mapping
+// from keys to edits: the answer and its cursor ("|"), as the line editor
+// has them before Enter.
+TEST(AnswerTest, BytesBecomeTheAnswerAndItsCursor) {
+  struct {
+    const char* name;
+    std::string bytes;
+    std::string answer;
+  } const kCases[] = {
+      {"typing", "abc", "abc|"},
+      {"Backspace deletes one character", "abc\x7f", "ab|"},
+      {"Backspace and Left over Chinese", "解析器\x7f\x1b[DX", "解X|析"},
+      {"Ctrl-H is Backspace", "ab\x08", "a|"},
+      {"Home and End, CSI", "bc\x1b[Ha\x1b[Fd", "abcd|"},
+      {"Home and End, SS3", "bc\x1bOHa\x1bOFd", "abcd|"},
+      {"Home and End, VT", "bc\x1b[1~a\x1b[4~d", "abcd|"},
+      {"Ctrl-A and Ctrl-E",
+       "bc\x01"
+       "a\x05"
+       "d",
+       "abcd|"},
+      {"Ctrl-B and Ctrl-F",
+       "ac\x02"
+       "b\x06"
+       "d",
+       "abcd|"},
+      {"arrows", "ac\x1b[D\x1b[Db\x1b[C\x1b[Cd", "bacd|"},
+      {"Delete", "xabc\x1b[H\x1b[3~", "|abc"},
+      {"Ctrl-D in a line deletes", "xabc\x01\x04", "|abc"},
+      {"Ctrl-Left", "one two\x1b[1;5Dx", "one x|two"},
+      {"Ctrl-Right", "one two\x01\x1b[1;5Cx", "onex| two"},
+      {"Alt-Left", "one two\x1b[1;3Dx", "one x|two"},
+      {"Alt-B",
+       "one two\x1b"
+       "bx",
+       "one x|two"},
+      {"Alt-F",
+       "one two\x01\x1b"
+       "fx",
+       "onex| two"},
+      {"Ctrl-W", "one two\x17three", "one three|"},
+      {"Ctrl-W deletes back to white space", "foo-bar baz-qux  \x17",
+       "foo-bar |"},
+      {"Ctrl-U", "one two\x1b[D\x1b[D\x1b[D\x15", "|two"},
+      {"Ctrl-K", "one two\x01\x1b[C\x1b[C\x1b[C\x0b", "one|"},
+      {"a mark moves and goes with its character", "e\xcc\x81x\x1b[D\x7f",
+       "|x"},
+      {"unbound keys do nothing", "a\x1b[15~b\x1b[1;2Pc\x1b[Z\x12\x14\x19",
+       "abc|"},
+      {"no control character enters", "qq\x16\tzz", "qqzz|"},
+  };
+  for (const auto& c : kCases) {
+    KeyDecoder decoder;
+    std::vector<Key> keys;
+    decoder.Feed(c.bytes, &keys);
+    Answer answer;
+    for (const Key& key : keys) ApplyKey(key, &answer);
+    EXPECT_EQ(Show(answer), c.answer) << c.name;
+  }
 }
 
 }  // namespace

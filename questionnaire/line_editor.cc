@@ -215,45 +215,12 @@ class LineEditor : public AnswerSource {
 
   // The keys that edit, move, recall or stop.
   void Act(const Key& key) {
+    if (std::optional<bool> edited = ApplyKey(key, &answer_)) {
+      if (*edited) Redraw();
+      return;
+    }
     bool changed = false;
     switch (key.code) {
-      case KeyCode::kCharacter:
-        answer_.Insert(std::u32string(1, key.character));
-        changed = true;
-        break;
-      case KeyCode::kLeft:
-        changed = answer_.Left();
-        break;
-      case KeyCode::kRight:
-        changed = answer_.Right();
-        break;
-      case KeyCode::kHome:
-        changed = answer_.Home();
-        break;
-      case KeyCode::kEnd:
-        changed = answer_.End();
-        break;
-      case KeyCode::kWordLeft:
-        changed = answer_.WordLeft();
-        break;
-      case KeyCode::kWordRight:
-        changed = answer_.WordRight();
-        break;
-      case KeyCode::kBackspace:
-        changed = answer_.Backspace();
-        break;
-      case KeyCode::kDelete:
-        changed = answer_.Delete();
-        break;
-      case KeyCode::kRubout:
-        changed = answer_.Rubout();
-        break;
-      case KeyCode::kKillToStart:
-        changed = answer_.KillToStart();
-        break;
-      case KeyCode::kKillToEnd:
-        changed = answer_.KillToEnd();
-        break;
       case KeyCode::kRedraw:
         terminal_.Write("\033[H\033[2J");
         DrawAnew();

@@ -181,6 +181,28 @@ TEST_F(EditingTest, RecentScopesComeBackWithUpAndTabCompletes) {
   }
 }
 
+// Tab where two scopes match and their common part is typed: they are
+// listed under the answer, in columns, and the answer stays.
+TEST_F(EditingTest, TabListsTheScopesThatMatch) {
+  Sh("git commit -q -m initial");
+  for (const char* subject : {"fix(parser): a", "feat(pager): b"}) {
+    Sh(std::string("git commit -q --allow-empty -m '") + subject + "'");
+  }
+  Stage();
+  Terminal term(EnvStrings(), repo_);
+  ASSERT_TRUE(term.WaitFor(PromptEnd(kTypePrompt))) << term.screen();
+  ASSERT_TRUE(term.WaitForRawMode()) << term.screen();
+  ASSERT_TRUE(term.WaitForNoChildren()) << "git log never ended";
+  term.Type("1\r");
+  Answer(term, {"pa\t"}, true, 1);
+  // Both are listed: "parser" is on screen only in the list.
+  ASSERT_TRUE(term.WaitFor("pager   parser")) << term.screen();
+  term.Type("r\t\rs\r\r\r\r");
+  int status = term.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << term.screen();
+  EXPECT_EQ(Sh("git log -1 --format=%s"), "feat(parser): s\n");
+}
+
 TEST_F(EditingTest, CtrlDAtAnOptionalPromptLeavesOutTheRestAndCommits) {
   struct {
     const char* name;
