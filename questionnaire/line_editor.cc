@@ -222,7 +222,7 @@ class LineEditor : public AnswerSource {
     bool changed = false;
     switch (key.code) {
       case KeyCode::kRedraw:
-        terminal_.Write("\033[H\033[2J");
+        terminal_.Write(ClearWindow(&shown_));
         DrawAnew();
         return;
       case KeyCode::kUp:
@@ -276,8 +276,7 @@ class LineEditor : public AnswerSource {
 
   // Draws the prompt and the answer from the cursor's row on, as new.
   void DrawAnew() {
-    shown_ = Shown();
-    terminal_.Write("\r");
+    terminal_.Write(Forget(&shown_));
     Redraw();
   }
 
@@ -506,7 +505,7 @@ class LineEditor : public AnswerSource {
     // The prompt and the answer go: the editor's screen starts here, and the
     // answer comes back once, under the prompt.
     std::string away = MoveTo(FirstReachable(shown_, height_), 0, &shown_);
-    terminal_.Write(away + "\033[J");
+    terminal_.Write(away + EraseBelow());
     terminal_.GiveBack();
     std::optional<std::string> saved = edit_(typed);
     if (!TakeBack()) return false;
@@ -651,7 +650,7 @@ class LineEditor : public AnswerSource {
     height_ = size.rows;
     int up;
     if (!report) {
-      terminal_.Write("\r\n\033[J");
+      terminal_.Write(StartBelow(&shown_));
       DrawAnew();
       return;
     }
@@ -669,10 +668,7 @@ class LineEditor : public AnswerSource {
     }
     up = kind == Rewrap::kKeeps ? after.keep_rows : after.rewrap_rows;
     up = std::min(up, row);  // rows above the window are out of reach
-    std::string bytes = "\r";
-    if (up > 0) bytes += "\033[" + std::to_string(up) + "A";
-    terminal_.Write(bytes + "\033[J");
-    shown_ = Shown();
+    terminal_.Write(EraseFromRowsUp(up, &shown_));
     Redraw();
   }
 

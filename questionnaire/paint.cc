@@ -123,4 +123,28 @@ AfterResize WhereAfterResize(const Shown& shown, int columns) {
   return after;
 }
 
+std::string Forget(Shown* shown) {
+  *shown = Shown();
+  return "\r";
+}
+
+std::string ClearWindow(Shown* shown) {
+  *shown = Shown();
+  return "\033[H\033[2J";
+}
+
+std::string EraseBelow() { return "\033[J"; }
+
+std::string StartBelow(Shown* shown) {
+  *shown = Shown();
+  return "\r\n\033[J";
+}
+
+std::string EraseFromRowsUp(int up, Shown* shown) {
+  *shown = Shown();
+  std::string bytes = "\r";
+  if (up > 0) bytes += "\033[" + std::to_string(up) + "A";
+  return bytes + "\033[J";
+}
+
 }  // namespace gitmsg

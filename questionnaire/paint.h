@@ -2,7 +2,10 @@
 // a new layout (layout.h). Pure. Rows are drawn whole, from their first
 // column, with only CR, LF, cursor movement (CSI n A/B/C) and erase
 // (CSI K, CSI J): the terminal is never trusted to insert, delete or shift
-// characters. Nothing above the prompt's first row is ever touched.
+// characters. Nothing above the prompt's first row is ever touched, but by
+// Ctrl-L, which clears the window (CSI H, CSI 2 J). Every byte the line
+// editor draws with comes from here; besides them it sends only the
+// question "where is the cursor" (CSI 6 n) and bracketed paste's switches.
 #ifndef GIT_MSG_QUESTIONNAIRE_PAINT_H_
 #define GIT_MSG_QUESTIONNAIRE_PAINT_H_
 
@@ -42,6 +45,27 @@ std::string WayOut(const Shown& shown);
 // `row`, `column` (row may lie past `shown->reached`: the rows are made with
 // line feeds), and updates *shown to match.
 std::string MoveTo(int row, int column, Shown* shown);
+
+// Forgets what is shown: drawing starts anew from the first column of the
+// cursor's row (CR).
+std::string Forget(Shown* shown);
+
+// Ctrl-L: the window cleared and the cursor at its top left (CSI H,
+// CSI 2 J); nothing is shown any more.
+std::string ClearWindow(Shown* shown);
+
+// Erases from the cursor to the end of the window (CSI J).
+std::string EraseBelow();
+
+// Where what is shown cannot be told any more (a resize the terminal did
+// not explain): the start of a new row, everything below it erased, and
+// nothing shown there yet.
+std::string StartBelow(Shown* shown);
+
+// After a resize: `up` rows up from the cursor's row, to its first column,
+// everything from there on erased (the rows drawn before it, as the
+// terminal rewrapped them), and nothing shown there yet.
+std::string EraseFromRowsUp(int up, Shown* shown);
 
 // The row of the window's top, in the layout's rows, or 0: rows above it
 // cannot be reached.
