@@ -1,6 +1,13 @@
 #include "app/branch_issue.h"
 
 namespace gitmsg {
+namespace {
+
+// A branch's name is short; the issues prompt waits this long for it.
+constexpr size_t kMaxBranchBytes = 4096;
+constexpr int kBranchWaitMs = 100;
+
+}  // namespace
 
 std::optional<std::string> IssueFromBranch(std::string_view branch) {
   auto separator = [](char c) {
@@ -24,7 +31,8 @@ void BranchIssue::Start() {
 }
 
 std::optional<std::string> BranchIssue::Collect() {
-  std::optional<std::string> branch = query_.Collect(4096, 100);
+  std::optional<std::string> branch =
+      query_.Collect(kMaxBranchBytes, kBranchWaitMs);
   if (!branch || branch->empty() || branch->back() != '\n') return std::nullopt;
   branch->pop_back();
   return IssueFromBranch(*branch);

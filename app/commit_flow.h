@@ -31,22 +31,6 @@ struct Console {
 int RunCommitFlow(const Options& options, AnswerSource& in,
                   const Console& console);
 
-// What the hook says on the terminal when Ctrl-C, or SIGINT, stops it.
-inline constexpr char kNothingCommitted[] =
-    "git-msg: interrupted, nothing was committed";
-
-// As git's prepare-commit-msg hook: asks the questions through `in` (no line
-// is filled in), puts the message above what git wrote into
-// `message_file` (PutMessage, the file replaced whole by a renamed new
-// one), and says on `console.err` when a line of it starts with git's
-// comment character. Returns 0 when the file holds the message, or when
-// input ended before the subject (the file untouched: git goes on as
-// without the hook); kExitInterrupted or kExitQuit after Ctrl-C or
-// Ctrl-backslash (kNothingCommitted said), so that git aborts; 1 when the
-// file could not be written (the reason said).
-int RunHookFlow(const std::string& message_file, AnswerSource& in,
-                const Console& console);
-
 }  // namespace gitmsg
 
 #endif  // GIT_MSG_APP_COMMIT_FLOW_H_

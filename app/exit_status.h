@@ -2,6 +2,8 @@
 #ifndef GIT_MSG_APP_EXIT_STATUS_H_
 #define GIT_MSG_APP_EXIT_STATUS_H_
 
+#include <signal.h>
+
 namespace gitmsg {
 
 inline constexpr int kExitOk = 0;       // committed, or help or about shown
@@ -14,6 +16,15 @@ inline constexpr int kExitNoRepository = 128;
 inline constexpr int kExitInterrupted = 128 + 2;
 // git was ended by Ctrl-\: status 131 without a core file.
 inline constexpr int kExitQuit = 128 + 3;
+
+// The status a run ends with when `sig` stopped it (the questions, or git):
+// kExitInterrupted for SIGINT, kExitQuit for SIGQUIT, else kExitFailure.
+// (Any other signal that stops the questions ends the program by itself.)
+inline int ExitStatusFor(int sig) {
+  if (sig == SIGINT) return kExitInterrupted;
+  if (sig == SIGQUIT) return kExitQuit;
+  return kExitFailure;
+}
 
 }  // namespace gitmsg
 

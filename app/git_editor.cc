@@ -2,19 +2,26 @@
 
 #include <signal.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "committing/git_query.h"
 #include "system/process.h"
 #include "system/signals.h"
+#include "system/small_file.h"
 #include "system/temp_file.h"
 
 namespace gitmsg {
+namespace {
+
+// git's editor command is one line; an answer saved in the editor is typed
+// text, and more than this is not one (an answer typed or pasted has no
+// bound of its own but memory).
+constexpr size_t kMaxEditorBytes = 64 * 1024;
+constexpr size_t kMaxSavedBytes = 256 * 1024 * 1024;
+
+}  // namespace
 
 std::optional<std::string> EditInGitEditor(const std::string& text) {
   std::optional<std::string> editor =
-      RunGitQuery({"var", "GIT_EDITOR"}, 64 * 1024, 2000);
+      RunGitQuery({"var", "GIT_EDITOR"}, kMaxEditorBytes, kGitQueryTimeoutMs);
   if (!editor) return std::nullopt;
   while (!editor->empty() && editor->back() == '\n') editor->pop_back();
   if (editor->empty()) return std::nullopt;
@@ -39,11 +46,8 @@ std::optional<std::string> EditInGitEditor(const std::string& text) {
       return std::nullopt;
     }
   }
-  std::ifstream in(file.path(), std::ios::binary);
-  std::ostringstream saved;
-  saved << in.rdbuf();
-  if (!in && !in.eof()) return std::nullopt;
-  return saved.str();
+  // What the editor saved (it may have written a new file in its place).
+  return ReadSmallFile(file.path(), kMaxSavedBytes);
 }
 
 }  // namespace gitmsg

@@ -10,8 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "app/commit_flow.h"
+#include "app/asking.h"
 #include "app/exit_status.h"
+#include "app/git_editor.h"
+#include "committing/generate_commit.h"
+#include "committing/message_file.h"
+#include "common/quote.h"
 #include "questionnaire/input_reader.h"
 #include "questionnaire/line_editor.h"
 #include "system/fd.h"
@@ -42,6 +46,74 @@ void SayNothingCommitted(int, const void*) {
   WriteAll(STDERR_FILENO, kLine, 2);
   WriteAll(STDERR_FILENO, kNothingCommitted, std::strlen(kNothingCommitted));
   WriteAll(STDERR_FILENO, kLine + 1, 1);
+}
+
+// The line shown under an answer some of whose lines start with git's
+// comment text; "" when none does.
+std::string DroppedLinesWarning(std::string_view answer,
+                                const std::string& comment) {
+  if (CommentedLines(answer, comment) == 0) return "";
+  return "git-msg: git drops the lines that start with " + Quote(comment) +
+         " when the message is edited; change them, or press Enter again to "
+         "keep them";
+}
+
+// Asks the questions through `in` and `out` (no line is filled in) and
+// puts the message into `message_file`; see RunHook.
+int RunHookFlow(const std::string& message_file, AnswerSource& in,
+                std::ostream& out, std::ostream& err) {
+  in.UseExternalEditor(EditInGitEditor);
+  // How git wrote the file (its comment text, the template, the sign-off),
+  // known before the questions: a line git would drop is pointed out as it
+  // is typed.
+  std::optional<std::string> head = ReadMessageFileHead(message_file);
+  GitsWay way = LearnGitsWay(head ? *head : "");
+  Asking asking;
+  asking.body_check = [&way](const std::string& body) {
+    return DroppedLinesWarning(body, way.comment);
+  };
+  asking.breaking_check = [&way](const std::string& note) {
+    // The first line follows "BREAKING CHANGE: ".
+    size_t end = note.find('\n');
+    if (end == std::string::npos) return std::string();
+    return DroppedLinesWarning(note.substr(end + 1), way.comment);
+  };
+  Commit commit;
+  Helpers helpers;
+  Asked asked = AskQuestions(Options(), asking, in, out, helpers, &commit);
+  if (asked == Asked::kInterrupted) {
+    in.Finished();
+    out.flush();
+    err << kNothingCommitted << '\n';
+    err.flush();
+    int sig = in.interrupted();
+    in.EndInterrupted();  // returns for the keys
+    return ExitStatusFor(sig);
+  }
+  if (asked != Asked::kAll) {
+    // Input ended before the subject: git goes on as if there were no hook.
+    in.Finished();
+    out.flush();
+    return kExitOk;
+  }
+  in.Finished();
+  out.flush();
+  std::string message = GenerateCommit(commit);
+  Status written = WriteMessageFile(message_file, message, way);
+  if (!written.ok()) {
+    err << "git-msg: " << written.text() << '\n';
+    err.flush();
+    return kExitFailure;
+  }
+  if (size_t lines = CommentedLines(message, way.comment)) {
+    err << "git-msg: " << lines
+        << (lines == 1 ? " line of the message starts"
+                       : " lines of the message start")
+        << " with " << Quote(way.comment)
+        << "; git drops such lines when the message is edited\n";
+    err.flush();
+  }
+  return kExitOk;
 }
 
 }  // namespace
@@ -84,8 +156,7 @@ int RunHook(const std::vector<std::string_view>& args) {
   // Registered after the terminal's own, so it runs after the modes are
   // put back.
   SignalCleanup said(SayNothingCommitted, nullptr);
-  int status = RunHookFlow(std::string(args[0]), *editor,
-                           {out, std::cerr, /*out_is_terminal=*/true});
+  int status = RunHookFlow(std::string(args[0]), *editor, out, std::cerr);
   out.flush();
   return status;
 }

@@ -16,8 +16,6 @@ namespace gitmsg {
 
 namespace {
 
-// How long each query after a failed run may take before it is given up.
-constexpr int kQueryTimeoutMs = 2000;
 // Two lines of ids and their parents.
 constexpr size_t kMaxParentsBytes = 64 * 1024;
 
@@ -29,7 +27,7 @@ std::optional<std::vector<std::vector<std::string>>> Parents(
                                    "--parents"};
   args.insert(args.end(), commits.begin(), commits.end());
   std::optional<std::string> output =
-      RunGitQuery(args, kMaxParentsBytes, kQueryTimeoutMs);
+      RunGitQuery(args, kMaxParentsBytes, kGitQueryTimeoutMs);
   if (!output) return std::nullopt;
   std::vector<std::vector<std::string>> parents;
   std::string_view rest = *output;
@@ -77,7 +75,7 @@ void AfterRefusal(const GitCommitRequest& request,
                   const std::optional<HeadFromFiles>& before,
                   GitCommitResult* result) {
   std::optional<GitQuery::Answer> query = RunGitQueryAnswer(
-      RepositoryQueryArgs(), kMaxRepositoryAnswerBytes, kQueryTimeoutMs);
+      RepositoryQueryArgs(), kMaxRepositoryAnswerBytes, kGitQueryTimeoutMs);
   RepositoryAnswer after;
   if (query) after = ReadRepositoryAnswer(query->exit_status, query->output);
   if (after.kind == RepositoryAnswer::kNoRepository) return;  // never reached

@@ -14,6 +14,10 @@
 
 namespace gitmsg {
 
+// How long a query that the program waits for (git's settings, its
+// editor, what HEAD is after a run) may take before it is given up.
+inline constexpr int kGitQueryTimeoutMs = 2000;
+
 class GitQuery {
  public:
   // Starts `git <args>`. A git that cannot be started only means no answer.

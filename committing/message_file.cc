@@ -133,7 +133,7 @@ std::string GitsComment(std::string_view file, const GitsSettings& settings) {
 GitsWay LearnGitsWay(std::string_view head) {
   GitsWay way;
   std::optional<std::string> listed =
-      RunGitQuery({"var", "-l"}, kMaxSettingsBytes, 2000);
+      RunGitQuery({"var", "-l"}, kMaxSettingsBytes, kGitQueryTimeoutMs);
   if (!listed) return way;
   GitsSettings settings = ReadGitsSettings(*listed);
   way.comment = GitsComment(head, settings);

@@ -1,0 +1,110 @@
+#include "app/asking.h"
+
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "committing/read_message.h"
+#include "committing/repository.h"
+#include "common/trim.h"
+#include "questionnaire/questions.h"
+
+namespace gitmsg {
+namespace {
+
+// The line being typed when the questions were interrupted, as an optional
+// answer: trimmed, absent when blank.
+std::optional<std::string> Unfinished(const AnswerSource& in) {
+  std::string_view text = TrimSpace(in.unfinished());
+  if (text.empty()) return std::nullopt;
+  return std::string(text);
+}
+
+// True iff a commit now would be git's "nothing to commit": git said that
+// nothing is staged, and no merge, cherry-pick or revert that may commit
+// as it is is in progress.
+bool NothingToCommit(Helpers& helpers) {
+  const RepositoryAnswer& answer = helpers.earlier.repository();
+  if (answer.kind != RepositoryAnswer::kRepository) return false;
+  if (!helpers.recent.NothingStaged()) return false;
+  const std::string& git_dir = answer.repository.git_dir;
+  for (const char* name : {"MERGE_HEAD", "CHERRY_PICK_HEAD", "REVERT_HEAD"}) {
+    struct stat st;
+    if (lstat((git_dir + "/" + name).c_str(), &st) == 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Asked AskQuestions(const Options& options, const Asking& asking,
+                   AnswerSource& in, std::ostream& out, Helpers& helpers,
+                   Commit* commit) {
+  const bool fills = asking.as_git_msg;
+  EarlierAnswers& earlier = helpers.earlier;
+  in.WhenWaiting([&helpers, &options, fills] {
+    if (fills) helpers.earlier.Start(options.amend);
+    helpers.recent.Start();
+    helpers.branch.Start();
+  });
+  auto filled = [&earlier, fills](std::string MessageAnswers::*answer) -> Fill {
+    if (!fills) return {};
+    return [&earlier, answer] { return earlier.Collect().*answer; };
+  };
+  auto stopped = [&in] {
+    return in.interrupted() != 0 ? Asked::kInterrupted : Asked::kEnded;
+  };
+  const CommitType* type =
+      InputType(in, out, filled(&MessageAnswers::type), &commit->Breaking);
+  if (type == nullptr) return stopped();
+  commit->Type = type->Name;
+  // Outside a repository, the rest would be asked for nothing.
+  if (in.edits() && fills &&
+      earlier.repository().kind == RepositoryAnswer::kNoRepository) {
+    return Asked::kNoRepository;
+  }
+  // And with nothing staged, git would refuse the rest.
+  if (in.edits() && fills && !options.amend && NothingToCommit(helpers)) {
+    return Asked::kNothingStaged;
+  }
+  // Read when the person first asks for them: the prompt does not wait.
+  auto scopes = [&helpers] {
+    helpers.earlier.Collect();  // the amended commit's paths rank them too
+    return helpers.recent.Collect(helpers.earlier.amended_paths());
+  };
+  std::optional<std::string> scope =
+      InputScope(in, out, scopes, filled(&MessageAnswers::scope));
+  if (!scope) return stopped();
+  commit->Scope = std::move(*scope);
+  std::optional<std::string> subject =
+      InputSubject(in, out, filled(&MessageAnswers::subject));
+  if (!subject) return stopped();
+  commit->Subject = std::move(*subject);
+  commit->Body =
+      InputBody(in, out, filled(&MessageAnswers::body), asking.body_check);
+  if (in.interrupted()) {
+    commit->Body = Unfinished(in);
+    return Asked::kInterrupted;
+  }
+  commit->BreakingChange = InputBreakingChange(
+      in, out, filled(&MessageAnswers::breaking_change), asking.breaking_check);
+  if (in.interrupted()) {
+    commit->BreakingChange = Unfinished(in);
+    return Asked::kInterrupted;
+  }
+  std::optional<std::string> issue = helpers.branch.Collect();
+  commit->Closes = InputCloses(
+      in, out,
+      issue ? std::vector<std::string>{*issue} : std::vector<std::string>{},
+      filled(&MessageAnswers::closes));
+  if (in.interrupted()) {
+    commit->Closes = Unfinished(in);
+    return Asked::kInterrupted;
+  }
+  return Asked::kAll;
+}
+
+}  // namespace gitmsg
