@@ -268,16 +268,40 @@ int CharWidth(char32_t c) {
   return 1;
 }
 
+bool IsRegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
+
+bool ContinuesCluster(char32_t before, char32_t c, bool odd_indicators) {
+  if (c == '\n' || c == '\t' || before == '\n') return false;
+  if (CharWidth(c) == 0) return true;  // marks, joiners, selectors
+  // Joined by a zero-width joiner: a pictograph (the emoji blocks and the
+  // older symbols), as in a family or a profession.
+  if (before == 0x200D) {
+    return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF);
+  }
+  if (c >= 0x1F3FB && c <= 0x1F3FF) return true;  // skin tones
+  return odd_indicators && IsRegionalIndicator(before) &&
+         IsRegionalIndicator(c);
+}
+
 int DisplayWidth(std::string_view text) {
   int width = 0;
+  bool any = false;  // `before` holds the character before
+  char32_t before = 0;
+  int indicators = 0;
   while (!text.empty()) {
     size_t length = Utf8SequenceLength(text);
     if (length == 0) {
       ++width;
+      any = false;
       text.remove_prefix(1);
       continue;
     }
-    width += CharWidth(DecodeUtf8(text, length));
+    char32_t c = DecodeUtf8(text, length);
+    bool continues = any && ContinuesCluster(before, c, indicators % 2 == 1);
+    if (!continues) width += CharWidth(c);
+    indicators = IsRegionalIndicator(c) ? indicators + 1 : 0;
+    before = c;
+    any = true;
     text.remove_prefix(length);
   }
   return width;

@@ -56,8 +56,23 @@ bool IsShowable(std::string_view text, bool line_breaks = false);
 // 1 for everything else that may be shown.
 int CharWidth(char32_t c);
 
-// The columns valid, showable UTF-8 `text` takes (CharWidth of each
-// character); a byte that is not UTF-8 counts one column.
+// True iff `c`, coming right after `before`, belongs to the same
+// user-perceived character (a grapheme cluster, as terminals draw emoji):
+// a mark or another character of no width (a joiner, a variation
+// selector), a skin-tone modifier, the character after a zero-width joiner
+// (the family in U+1F468 ZWJ U+1F469 ZWJ U+1F467), or the second of a pair
+// of regional indicators (a flag); `odd_indicators` says whether an odd
+// number of regional indicators end what comes before `c`. Never across a
+// line feed; a line feed or a tab never continues one. Such a character takes
+// no columns of its own: the cluster is as wide as its first character.
+bool ContinuesCluster(char32_t before, char32_t c, bool odd_indicators);
+
+// True iff `c` is a regional indicator (half of a flag).
+bool IsRegionalIndicator(char32_t c);
+
+// The columns valid, showable UTF-8 `text` takes on a terminal: CharWidth
+// of each character but those that continue a cluster (ContinuesCluster),
+// which take none; a byte that is not UTF-8 counts one column.
 int DisplayWidth(std::string_view text);
 
 // Returns `text`, valid UTF-8 expected, as code points; a byte that is not

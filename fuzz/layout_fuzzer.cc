@@ -34,12 +34,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (char32_t& c : prompt) {
     if (c == '\n' || c == '\t') c = ' ';  // a prompt is one line
   }
+  prompt += U": ";  // as every prompt ends
   std::u32string answer = all.substr(split / 2);
+  // What would join the prompt's last blank on a row read whole (a skin
+  // tone, a mark) is no answer's first character here: the layout never
+  // joins it, and the row's width could not be checked by DisplayWidth.
+  while (!answer.empty() && gitmsg::ContinuesCluster(U' ', answer[0], false)) {
+    answer.erase(0, 1);
+  }
   size_t cursor = answer.empty() ? 0 : data[1] % (answer.size() + 1);
-  // Never between a character and its marks.
-  while (cursor > 0 && cursor < answer.size() && answer[cursor] != '\n' &&
-         answer[cursor] != '\t' && answer[cursor - 1] != '\n' &&
-         gitmsg::CharWidth(answer[cursor]) == 0) {
+  // Never inside a user-perceived character (a mark, a ZWJ sequence, a
+  // flag).
+  auto odd_indicators = [&answer](size_t at) {
+    size_t n = 0;
+    while (n < at && gitmsg::IsRegionalIndicator(answer[at - 1 - n])) ++n;
+    return n % 2 == 1;
+  };
+  while (cursor > 0 && cursor < answer.size() &&
+         gitmsg::ContinuesCluster(answer[cursor - 1], answer[cursor],
+                                  odd_indicators(cursor))) {
     --cursor;
   }
 
@@ -53,9 +66,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // character does not fit or a line feed comes, tabs as blanks.
   std::string expected;
   int column = 0;
-  bool start = true;  // at the answer's start or after its line feed
+  bool start = true;    // at the answer's start or after its line feed
+  bool any = false;     // `before` holds the character placed before, and
+  char32_t before = 0;  // `indicators` the flags' halves that end what
+  int indicators = 0;   // was placed
   auto place = [&](char32_t c, bool in_answer) {
-    int width = gitmsg::CharWidth(c);
+    // A character that continues a cluster takes no room of its own; the
+    // answer's first character of a line continues nothing.
+    bool joins = (!in_answer || !start) && any &&
+                 gitmsg::ContinuesCluster(before, c, indicators % 2 == 1);
+    indicators = gitmsg::IsRegionalIndicator(c) ? indicators + 1 : 0;
+    before = c;
+    any = true;
+    int width = joins ? 0 : gitmsg::CharWidth(c);
     if (width == 0 && in_answer && start) {
       if (column + 1 > columns) column = 0;
       expected += ' ';
@@ -69,6 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   };
   for (char32_t c : prompt) place(c, false);
   for (char32_t c : answer) {
+    if (c == '\n' || c == '\t') {
+      before = c;  // no cluster goes on past either
+      indicators = 0;
+    }
     if (c == '\n') {
       column = 0;
       start = true;

@@ -17,10 +17,14 @@ std::string Answer::Utf8() const { return EncodeUtf8(text_); }
 
 bool Answer::Boundary(size_t at) const {
   if (at == 0 || at >= text_.size()) return true;
-  char32_t c = text_[at];
-  if (c == '\n' || c == '\t') return true;
-  // A mark after a line break has nothing to join.
-  return CharWidth(c) != 0 || text_[at - 1] == '\n';
+  // Whole user-perceived characters: a mark with its character, a family
+  // of emoji joined by ZWJs, a flag's two regional indicators. (A mark
+  // after a line break has nothing to join.)
+  size_t indicators = 0;
+  while (indicators < at && IsRegionalIndicator(text_[at - 1 - indicators])) {
+    ++indicators;
+  }
+  return !ContinuesCluster(text_[at - 1], text_[at], indicators % 2 == 1);
 }
 
 size_t Answer::Previous(size_t at) const {

@@ -137,6 +137,27 @@ TEST(AnswerTest, BytesBecomeTheAnswerAndItsCursor) {
       {"unbound keys do nothing", "a\x1b[15~b\x1b[1;2Pc\x1b[Z\x12\x14\x19",
        "abc|"},
       {"no control character enters", "qq\x16\tzz", "qqzz|"},
+      // Whole user-perceived characters: the cursor never stands inside
+      // one, and one key deletes it whole.
+      {"Left over a family of three",
+       "a\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D"
+       "\xF0\x9F\x91\xA7\x1b[D",
+       "a|\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D"
+       "\xF0\x9F\x91\xA7"},
+      {"Backspace deletes a family of three",
+       "a\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D"
+       "\xF0\x9F\x91\xA7\x7f",
+       "a|"},
+      {"Delete deletes a thumb with its skin tone",
+       "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"
+       "b\x01\x1b[3~",
+       "|b"},
+      {"a flag is two indicators, and the next flag starts anew",
+       "\xF0\x9F\x87\xA8\xF0\x9F\x87\xB3\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5"
+       "\x1b[D\x7f",
+       "|\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5"},
+      {"a variation selector goes with its character",
+       "\xE2\x9D\xA4\xEF\xB8\x8F\x7f", "|"},
   };
   for (const auto& c : kCases) {
     KeyDecoder decoder;

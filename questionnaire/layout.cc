@@ -29,13 +29,25 @@ class Placer {
   // character (none for a mark, which joins the character before it), or
   // one before a line feed, so that a cursor after a line that filled its
   // row stands at the start of the next, as after the last character.
-  static int Needs(char32_t c, bool starts_line) {
+  int Needs(char32_t c, bool starts_line) const {
     if (c == '\n' || c == '\t') return 1;
+    if (Continues(c, starts_line)) return 0;
     int width = CharWidth(c);
-    return width == 0 && starts_line ? 1 : width;
+    return width == 0 ? 1 : width;
+  }
+
+  // True iff `c`, put next, belongs to the character put before it (a
+  // grapheme cluster: its marks, emoji joined by ZWJ, a flag's second half).
+  bool Continues(char32_t c, bool starts_line) const {
+    return !starts_line && put_any_ &&
+           ContinuesCluster(before_, c, indicators_ % 2 == 1);
   }
 
   void Put(char32_t c, bool starts_line) {
+    bool continues = Continues(c, starts_line);
+    indicators_ = IsRegionalIndicator(c) ? indicators_ + 1 : 0;
+    before_ = c;
+    put_any_ = true;
     if (c == '\n') {
       layout_.rows.emplace_back();
       return;
@@ -48,9 +60,10 @@ class Placer {
       return;
     }
     int width = CharWidth(c);
-    if (width == 0 && !starts_line) {
-      // A mark goes with the character before it, on its row: a mark never
-      // needs room, so nothing has started a row since.
+    if (continues || (width == 0 && !starts_line)) {
+      // It goes with the character before it, on its row, and takes no
+      // room of its own (the cluster is as wide as its first character):
+      // nothing has started a row since.
       AppendUtf8(c, &layout_.rows.back().text);
       return;
     }
@@ -76,6 +89,9 @@ class Placer {
  private:
   int columns_;
   Layout layout_;
+  bool put_any_ = false;  // before_ holds the last character put
+  char32_t before_ = 0;
+  int indicators_ = 0;  // regional indicators ending what was put
 };
 
 // Lays out a row's cells `columns` wide, a line of its own; calls
@@ -114,7 +130,7 @@ Layout LayOut(std::u32string_view prompt, std::u32string_view answer,
     char32_t c = answer[i];
     if (i == cursor) {
       // The cursor stands where the character goes.
-      placer.MakeRoom(Placer::Needs(c, line_start));
+      placer.MakeRoom(placer.Needs(c, line_start));
       place_cursor();
     }
     placer.Put(c, line_start);

@@ -61,6 +61,36 @@ TEST(LayoutTest, RowsAndTheCursorCell) {
        1,
        1},
       {"a line feed starts a row", "p: ", "a\nbc", 4, 20, {"p: a", "bc"}, 1, 2},
+      // Emoji as terminals draw them: a cluster as wide as its first
+      // character (a family joined by ZWJs, a skin tone, a flag's two
+      // halves).
+      {"a family of three is two columns",
+       "p:",
+       "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D"
+       "\xF0\x9F\x91\xA7x",
+       6,
+       20,
+       {"p:\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D"
+        "\xF0\x9F\x91\xA7x"},
+       0,
+       5},
+      {"a skin tone goes with its hand",
+       "",
+       "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBDx",
+       3,
+       20,
+       {"\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBDx"},
+       0,
+       3},
+      {"two flags",
+       "",
+       "\xF0\x9F\x87\xA8\xF0\x9F\x87\xB3\xF0\x9F\x87\xAF"
+       "\xF0\x9F\x87\xB5",
+       4,
+       20,
+       {"\xF0\x9F\x87\xA8\xF0\x9F\x87\xB3\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5"},
+       0,
+       2},
       {"the cursor after a full line, before its line feed",
        "p: ",
        "abc\nd",
