@@ -611,6 +611,32 @@ TEST_F(ListingTest, AFailingEditorLeavesTheLineAndSaysSo) {
   EXPECT_EQ(Sh("git log -1 --format=%b"), "First paragraph more\n\n");
 }
 
+// A family of emoji joined by ZWJs is one character: as wide as tmux draws
+// it (two columns), and Left goes over it whole.
+TEST_F(ListingTest, AnEmojiFamilyIsOneCharacterAsWideAsDrawn) {
+  Sh("date +%N >> a.txt && git add a.txt");
+  const std::string family =
+      "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D"
+      "\xF0\x9F\x91\xA7";
+  Screen screen(root_, EnvStrings(), repo_, 80);
+  ASSERT_TRUE(screen.ok());
+  ASSERT_TRUE(screen.WaitFor("提交类型"));
+  screen.Type("1\rcore\r");
+  ASSERT_TRUE(screen.WaitFor("简短描述"));
+  screen.Type(family + "x");
+  ASSERT_TRUE(screen.WaitFor("x"));
+  ASSERT_TRUE(screen.Settle());
+  EXPECT_EQ(screen.CursorX(), Width(kSubjectPrompt) + 3) << screen.Drawn();
+  screen.Press("Left");
+  screen.Press("Left");
+  screen.Type("y");
+  ASSERT_TRUE(screen.Settle());
+  EXPECT_EQ(screen.CursorX(), Width(kSubjectPrompt) + 1) << screen.Drawn();
+  screen.Type("\r\r\r\r");
+  EXPECT_EQ(screen.Wait(), 0) << screen.Drawn();
+  EXPECT_EQ(Sh("git log -1 --format=%s"), "feat(core): y" + family + "x\n");
+}
+
 // Ctrl-C in an answer that wraps: the shell's prompt comes on the row after
 // the whole answer.
 TEST_F(ListingTest, CtrlCLeavesAWrappedAnswerWhole) {
