@@ -10,10 +10,13 @@
 
 namespace gitmsg {
 
-// Returns "#N" for the first run of 1 to 7 digits in `branch` that stands
-// alone between the name's start or end and '/', '-', '_' or '#'
-// ("fix/123-crash", "feature/GH-45-login", "123_foo"); nullopt when there is
-// none ("oauth2-login", "v2.1").
+// Returns the issue the first part of `branch` that names one names, the
+// parts being separated by '/', '-', '_' or '#': a tracker's key as
+// trackers write it, "KEY-N" (two or more capital letters and digits,
+// starting with a letter; "feature/PROJ-123-login" gives "PROJ-123"), or
+// "#N" for a run of 1 to 7 digits that stands alone ("fix/123-crash",
+// "feature/GH-45-login", "123_foo"); nullopt when there is none
+// ("oauth2-login", "v2.1").
 std::optional<std::string> IssueFromBranch(std::string_view branch);
 
 // Reads the current branch's name with one read-only `git symbolic-ref`,

@@ -26,6 +26,15 @@ TEST(IssueFromBranchTest, TheFirstNumberThatStandsAlone) {
       {"", std::nullopt},
       {"a--7", "#7"},
       {"x/3/4", "#3"},
+      // Trackers' keys, as they write them.
+      {"feature/PROJ-123-login", "PROJ-123"},
+      {"PROJ-123", "PROJ-123"},
+      {"bugfix/AB2-7_x", "AB2-7"},
+      {"fix/ABC-12345678", std::nullopt},  // more than 7 digits
+      {"feature/proj-123", "#123"},        // not as a tracker writes it
+      {"feature/A-12", "#12"},             // a key has two letters at least
+      {"HOTFIX-x/9", "#9"},
+      {"v2/PROJ-4a", std::nullopt},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(IssueFromBranch(c.branch), c.issue) << c.branch;
