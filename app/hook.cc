@@ -148,6 +148,12 @@ int RunHook(const std::vector<std::string_view>& args) {
 
   OutputBuffer out_buffer(STDOUT_FILENO);
   std::ostream out(&out_buffer);
+  // pre-commit prints the hook's name and dots, without a line end, before
+  // it runs the hook: the questions start on a row of their own.
+  if (const char* pre_commit = getenv("PRE_COMMIT");
+      pre_commit && *pre_commit) {
+    out << '\n';
+  }
   InputReader reader(STDIN_FILENO, &out);
   // No editor (TERM names no terminal to edit on): nothing is asked.
   std::unique_ptr<AnswerSource> editor =

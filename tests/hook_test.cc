@@ -458,6 +458,12 @@ TEST_F(HookTest, PreCommitRunsItAsALocalHook) {
   int status = OnTerminal("git commit", kAnswers);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen_;
   EXPECT_EQ(Message(), kAsked);
+  // pre-commit's dots are not followed by the list: it starts a row.
+  // (A pre-commit that sets PRE_COMMIT leaves the dots' row open; Debian
+  // 12's ends that row itself.)
+  size_t list = screen_.find("[1] feat:");
+  ASSERT_NE(list, std::string::npos) << screen_;
+  EXPECT_TRUE(list == 0 || screen_[list - 1] == '\n') << screen_;
   // And with a message of its own, nothing is asked.
   Sh("date +%N >> a.txt && git add a.txt");
   status = OnTerminal("git commit -m 'by hand'", "");
