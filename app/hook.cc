@@ -64,19 +64,25 @@ int RunHookFlow(const std::string& message_file, AnswerSource& in,
                 std::ostream& out, std::ostream& err) {
   in.UseExternalEditor(EditInGitEditor);
   // How git wrote the file (its comment text, the template, the sign-off),
-  // known before the questions: a line git would drop is pointed out as it
-  // is typed.
-  std::optional<std::string> head = ReadMessageFileHead(message_file);
-  GitsWay way = LearnGitsWay(head ? *head : "");
+  // learnt when first needed, so that the first prompt never waits for git:
+  // a line git would drop is pointed out as it is taken.
+  std::optional<GitsWay> learnt;
+  auto way = [&learnt, &message_file]() -> const GitsWay& {
+    if (!learnt) {
+      std::optional<std::string> head = ReadMessageFileHead(message_file);
+      learnt = LearnGitsWay(head ? *head : "");
+    }
+    return *learnt;
+  };
   Asking asking;
   asking.body_check = [&way](const std::string& body) {
-    return DroppedLinesWarning(body, way.comment);
+    return DroppedLinesWarning(body, way().comment);
   };
   asking.breaking_check = [&way](const std::string& note) {
     // The first line follows "BREAKING CHANGE: ".
     size_t end = note.find('\n');
     if (end == std::string::npos) return std::string();
-    return DroppedLinesWarning(note.substr(end + 1), way.comment);
+    return DroppedLinesWarning(note.substr(end + 1), way().comment);
   };
   Commit commit;
   Helpers helpers;
@@ -99,17 +105,17 @@ int RunHookFlow(const std::string& message_file, AnswerSource& in,
   in.Finished();
   out.flush();
   std::string message = GenerateCommit(commit);
-  Status written = WriteMessageFile(message_file, message, way);
+  Status written = WriteMessageFile(message_file, message, way());
   if (!written.ok()) {
     err << "git-msg: " << written.text() << '\n';
     err.flush();
     return kExitFailure;
   }
-  if (size_t lines = CommentedLines(message, way.comment)) {
+  if (size_t lines = CommentedLines(message, way().comment)) {
     err << "git-msg: " << lines
         << (lines == 1 ? " line of the message starts"
                        : " lines of the message start")
-        << " with " << Quote(way.comment)
+        << " with " << Quote(way().comment)
         << "; git drops such lines when the message is edited\n";
     err.flush();
   }
