@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "committing/message_check.h"
 #include "committing/read_message.h"
 #include "committing/repository.h"
 #include "common/trim.h"
@@ -76,21 +77,33 @@ Asked AskQuestions(const Options& options, const Asking& asking,
     return helpers.recent.Collect(helpers.earlier.amended_paths());
   };
   std::optional<std::string> scope =
-      InputScope(in, out, scopes, filled(&MessageAnswers::scope));
+      InputScope(in, out, scopes, filled(&MessageAnswers::scope),
+                 [](const std::string& scope) -> std::string {
+                   return ScopeReadsBack(scope) ? "" : kScopeCutShort;
+                 });
   if (!scope) return stopped();
   commit->Scope = std::move(*scope);
   std::optional<std::string> subject =
       InputSubject(in, out, filled(&MessageAnswers::subject));
   if (!subject) return stopped();
   commit->Subject = std::move(*subject);
-  commit->Body =
-      InputBody(in, out, filled(&MessageAnswers::body), asking.body_check);
+  // A footer started and not finished is pointed out, as the commit-msg
+  // check would refuse it; then what the flow looks for.
+  auto footers = [](const Check& then) -> Check {
+    return [then](const std::string& text) {
+      std::string said = FooterProblem(text);
+      return !said.empty() || !then ? said : then(text);
+    };
+  };
+  commit->Body = InputBody(in, out, filled(&MessageAnswers::body),
+                           footers(asking.body_check));
   if (in.interrupted()) {
     commit->Body = Unfinished(in);
     return Asked::kInterrupted;
   }
-  commit->BreakingChange = InputBreakingChange(
-      in, out, filled(&MessageAnswers::breaking_change), asking.breaking_check);
+  commit->BreakingChange =
+      InputBreakingChange(in, out, filled(&MessageAnswers::breaking_change),
+                          footers(asking.breaking_check));
   if (in.interrupted()) {
     commit->BreakingChange = Unfinished(in);
     return Asked::kInterrupted;

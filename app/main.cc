@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/author.h"
+#include "app/check_hook.h"
 #include "app/commit_flow.h"
 #include "app/exit_status.h"
 #include "app/hook.h"
@@ -48,10 +49,14 @@ int CheckOutput(const gitmsg::OutputBuffer& buffer, std::ostream& out,
 
 int main(int argc, char** argv) {
   EnsureStandardDescriptors();
-  if (argc > 0 && gitmsg::StartedAsHook(argv[0])) {
+  // Started under a hook's name: that hook.
+  using Hook = int (*)(const std::vector<std::string_view>&);
+  Hook hook = nullptr;
+  if (argc > 0 && gitmsg::StartedAsCheck(argv[0])) hook = gitmsg::RunCheck;
+  if (argc > 0 && gitmsg::StartedAsHook(argv[0])) hook = gitmsg::RunHook;
+  if (hook != nullptr) {
     try {
-      return gitmsg::RunHook(
-          std::vector<std::string_view>(argv + 1, argv + argc));
+      return hook(std::vector<std::string_view>(argv + 1, argv + argc));
     } catch (const std::bad_alloc&) {
       std::cerr << "git-msg: out of memory\n";
       return gitmsg::kExitFailure;

@@ -1,7 +1,8 @@
 // The message layout: the header, each present paragraph and the "Closes fix "
 // line appear exactly once, in order, with nothing else around them; the
 // answers the questions can give, laid out and read back, are the same
-// answers; and reading any bytes back never fails.
+// answers; what the line editor takes, laid out, passes the commit-msg
+// check; and reading or checking any bytes never fails.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -10,9 +11,11 @@
 #include <string_view>
 
 #include "committing/generate_commit.h"
+#include "committing/message_check.h"
 #include "committing/read_message.h"
 #include "common/commit_types.h"
 #include "common/trim.h"
+#include "common/unicode.h"
 
 namespace {
 
@@ -63,12 +66,37 @@ bool RoundTrips(const gitmsg::Commit& c) {
   return true;
 }
 
+// True iff the line editor takes these answers: showable (a tab and line
+// breaks only in the body and the breaking change), trimmed, the required
+// ones not blank, a scope that reads back, no footer started and not
+// finished.
+bool EditorTakes(const gitmsg::Commit& c) {
+  auto trimmed = [](std::string_view text) {
+    return gitmsg::TrimSpace(text) == text;
+  };
+  for (const std::string* one_line : {&c.Scope, &c.Subject}) {
+    if (one_line->empty() || !gitmsg::IsShowable(*one_line) ||
+        !trimmed(*one_line)) {
+      return false;
+    }
+  }
+  if (!gitmsg::ScopeReadsBack(c.Scope)) return false;
+  for (const std::optional<std::string>* text : {&c.Body, &c.BreakingChange}) {
+    if (*text && (!gitmsg::IsShowable(**text, true) || !trimmed(**text) ||
+                  !gitmsg::FooterProblem(**text).empty())) {
+      return false;
+    }
+  }
+  return !c.Closes || (gitmsg::IsShowable(*c.Closes) && trimmed(*c.Closes));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   gitmsg::ReadMessage(bytes);
   gitmsg::IsOurLayout(bytes);
+  gitmsg::CheckMessage(gitmsg::CommittedLines(bytes, "#"));
 
   FuzzedDataProvider fdp(data, size);
   gitmsg::Commit commit;
@@ -104,6 +132,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Expect(&rest, *commit.Closes);
   }
   if (!rest.empty()) abort();
+
+  if (EditorTakes(commit)) {
+    for (const gitmsg::MessageProblem& problem :
+         gitmsg::CheckMessage(gitmsg::CommittedLines(message, std::nullopt))) {
+      if (!problem.warning) abort();
+    }
+  }
 
   if (!RoundTrips(commit)) return 0;
   gitmsg::MessageAnswers read = gitmsg::ReadMessage(message);

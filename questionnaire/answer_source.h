@@ -40,6 +40,10 @@ struct Suggestions {
   // the answer: a line it returns is shown under the answer, which stays
   // open for editing; the next Enter takes the answer as it is then.
   Check check;
+  // Looked at as `check` is, but an answer it speaks of is never taken:
+  // its line is shown under the answer at every Enter until the answer is
+  // mended.
+  Check refuse;
 };
 
 class AnswerSource {

@@ -130,6 +130,7 @@ class LineEditor : public AnswerSource {
     answer_ = Answer();
     multi_line_ = suggestions.multi_line;
     check_ = suggestions.check;
+    refuse_ = suggestions.refuse;
     warned_ = false;
     history_.clear();
     completions_.clear();
@@ -403,12 +404,20 @@ class LineEditor : public AnswerSource {
     if (matches.size() > 1) List(matches);
   }
 
-  // True iff the answer may be taken: the prompt's check has nothing to
-  // say of it, or has said it once (shown under the answer, which then
-  // stays open).
+  // True iff the answer may be taken: the prompt's refusal has nothing to
+  // say of it, and its check nothing either or has said it once (each
+  // shown under the answer, which then stays open).
   bool Acceptable() {
+    std::string trimmed(TrimSpace(answer_.Utf8()));
+    if (refuse_) {
+      std::string said = refuse_(trimmed);
+      if (!said.empty()) {
+        ShowUnder(said + "\r\n");
+        return false;
+      }
+    }
     if (!check_ || warned_) return true;
-    std::string said = check_(std::string(TrimSpace(answer_.Utf8())));
+    std::string said = check_(trimmed);
     if (said.empty()) return true;
     warned_ = true;
     ShowUnder(said + "\r\n");
@@ -728,6 +737,7 @@ class LineEditor : public AnswerSource {
   Answer answer_;
   bool multi_line_ = false;
   Check check_;          // the prompt's, or none
+  Check refuse_;         // the prompt's, or none
   bool warned_ = false;  // check_ has shown its line for this answer
   std::vector<std::string> history_;      // Up walks it, newest first
   std::vector<std::string> completions_;  // Tab completes them, sorted

@@ -91,10 +91,11 @@ const CommitType* InputType(AnswerSource& in, std::ostream& out,
 
 std::optional<std::string> InputScope(AnswerSource& in, std::ostream& out,
                                       const LaterOffers& scopes,
-                                      const Fill& fill) {
+                                      const Fill& fill, const Check& refuse) {
   Suggestions suggestions;
   suggestions.fill = fill;
   suggestions.later = scopes;
+  suggestions.refuse = refuse;
   return AskRequired(kScopePrompt, in, out, suggestions);
 }
 

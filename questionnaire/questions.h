@@ -32,10 +32,12 @@ const CommitType* InputType(AnswerSource& in, std::ostream& out,
 // Required answers: asked again while empty. Return nullopt iff input ended
 // before a non-empty answer came; otherwise a non-empty text. `scopes` gives
 // the scopes, newest first, that an editor offers for recall and completion,
-// once the person asks for them.
+// once the person asks for them; an editor never takes a scope that
+// `refuse` speaks of (answer_source.h).
 std::optional<std::string> InputScope(AnswerSource& in, std::ostream& out,
                                       const LaterOffers& scopes = {},
-                                      const Fill& fill = {});
+                                      const Fill& fill = {},
+                                      const Check& refuse = {});
 std::optional<std::string> InputSubject(AnswerSource& in, std::ostream& out,
                                         const Fill& fill = {});
 

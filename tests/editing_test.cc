@@ -203,6 +203,30 @@ TEST_F(EditingTest, TabListsTheScopesThatMatch) {
   EXPECT_EQ(Sh("git log -1 --format=%s"), "feat(parser): s\n");
 }
 
+// A scope that would end the header early ("a): b" reads back as the scope
+// "a") is never taken at a terminal, at every Enter, until it is mended.
+TEST_F(EditingTest, AScopeThatWouldCutTheHeaderIsRefused) {
+  Stage();
+  Terminal term(EnvStrings(), repo_);
+  Answer(term, {"1\r", "a): b\r"});
+  ASSERT_TRUE(term.WaitFor("否则标题会在那里被截断")) << term.screen();
+  term.Type("\r");
+  // Still the scope prompt: the subject's is not shown.
+  ASSERT_TRUE(term.WaitForRawMode()) << term.screen();
+  term.Type(
+      "\x15"
+      "api\r");
+  Answer(term, {"s\r", "\r", "\r", "\r"}, true, 2);
+  int status = term.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << term.screen();
+  EXPECT_EQ(LastMessage(), "feat(api): s\n\n");
+  std::string screen = term.screen();
+  size_t first = screen.find("否则标题会在那里被截断");
+  EXPECT_NE(screen.find("否则标题会在那里被截断", first + 1), std::string::npos)
+      << "the second Enter took the scope:\n"
+      << screen;
+}
+
 TEST_F(EditingTest, CtrlDAtAnOptionalPromptLeavesOutTheRestAndCommits) {
   struct {
     const char* name;
