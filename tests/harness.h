@@ -3,6 +3,7 @@
 #define GIT_MSG_TESTS_HARNESS_H_
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/types.h>
 
 #include <functional>
@@ -93,6 +94,20 @@ class ScratchTest : public ::testing::Test {
   }
 
   std::vector<std::string> EnvStrings() const;
+};
+
+// A scratch root where the real git starts the program through its hooks
+// (GIT_EDITOR=true); skipped under a launcher, which git would not use.
+class GitHookTest : public ScratchTest {
+ protected:
+  void SetUp() override {
+    ScratchTest::SetUp();
+    if (getenv("GIT_MSG_LAUNCHER") != nullptr) {
+      GTEST_SKIP() << "git starts the hook itself: not under a launcher";
+    }
+    UseRealGit();
+    env_["GIT_EDITOR"] = "true";
+  }
 };
 
 // A scratch root whose PATH starts with the stand-in git, reporting into

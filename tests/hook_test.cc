@@ -23,16 +23,12 @@ constexpr char kAnswers[] = "1\rcore\radd\r\r\r\r";
 constexpr char kAsked[] = "feat(core): add\n";
 constexpr char kHookLine[] = "git-msg: interrupted, nothing was committed";
 
-class HookTest : public ScratchTest {
+class HookTest : public GitHookTest {
  protected:
   void SetUp() override {
-    ScratchTest::SetUp();
-    if (getenv("GIT_MSG_LAUNCHER") != nullptr) {
-      GTEST_SKIP() << "git starts the hook itself: not under a launcher";
-    }
-    UseRealGit();
+    GitHookTest::SetUp();
+    if (IsSkipped()) return;
     env_["TERM"] = "xterm-256color";
-    env_["GIT_EDITOR"] = "true";
     // The link as the package installs it.
     hook_ = root_ + "/share/git-msg/hooks/prepare-commit-msg";
     Sh("mkdir -p '" + root_ + "/share/git-msg/hooks' && ln -s '" +
@@ -438,6 +434,21 @@ TEST_F(HookTest, TigCommitsWithTheQuestionsAnswered) {
   // git has ended when tig asks to go back to its view.
   ASSERT_TRUE(screen.WaitFor("Press Enter to continue")) << screen.Drawn();
   EXPECT_EQ(Message(), kAsked);
+}
+
+// Beside the commit-msg check, what the questions lay out is committed,
+// through `git commit` and through `git msg` (which commits with -F).
+TEST_F(HookTest, BesideTheCheckTheAnswersAreCommitted) {
+  std::string check = root_ + "/share/git-msg/hooks/commit-msg";
+  Sh("ln -s '" + GitMsgCommand().back() + "' '" + check + "' && ln -s '" +
+     check + "' .git/hooks/");
+  int status = OnTerminal("git commit", "1\rcore\r支持（实验）：是\r\r\r\r");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen_;
+  EXPECT_EQ(Message(), "feat(core): 支持（实验）：是\n");
+  Sh("date +%N >> a.txt && git add a.txt");
+  RunResult run = Run({}, "2\nparser\n空输入\n正文\n\n#12\n");
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_EQ(Message(), "fix(parser): 空输入\n\n正文\n\nCloses fix #12\n");
 }
 
 // pre-commit: a local hook of the prepare-commit-msg stage names the

@@ -29,12 +29,15 @@ cp "$manifest" "$scratch/listed"
 test -x "$prefix/bin/git-msg"
 test -f "$prefix/share/man/man1/git-msg.1"
 test -f "$prefix/share/bash-completion/completions/git-msg"
-# The hook is a relative link to the program, and the list of installed
-# files names it.
+# The hooks are relative links to the program, and the list of installed
+# files names them.
+for hook in commit-msg prepare-commit-msg; do
+  hook=$prefix/share/git-msg/hooks/$hook
+  [ "$(readlink "$hook")" = ../../../bin/git-msg ] || fail "hook link: $(readlink "$hook")"
+  [ "$hook" -ef "$prefix/bin/git-msg" ] || fail "the hook link does not reach the program"
+  grep -qx "$hook" "$scratch/listed" || fail "the hook's link is not in $manifest"
+done
 hook=$prefix/share/git-msg/hooks/prepare-commit-msg
-[ "$(readlink "$hook")" = ../../../bin/git-msg ] || fail "hook link: $(readlink "$hook")"
-[ "$hook" -ef "$prefix/bin/git-msg" ] || fail "the hook link does not reach the program"
-grep -qx "$hook" "$scratch/listed" || fail "the hook's link is not in $manifest"
 [ "$(cat "$build/install_manifest.txt" 2>/dev/null || echo none)" = "$user_manifest" ] ||
   fail "the test's install wrote over build/install_manifest.txt"
 
@@ -67,9 +70,10 @@ git commit -q -m 'by hand' || fail "git commit with the hook exited $?"
 [ "$(git log -1 --format=%s)" = "by hand" ] || fail "the hook changed a -m message"
 )
 
-# README's lines that link the hook into a repository.
+# README's lines that link the hooks into a repository (the questions,
+# then the check).
 link_lines=$(sed -n '/^hooks=\$(cd /,/^ln -s /p' "$readme")
-[ "$(printf '%s\n' "$link_lines" | wc -l)" = 3 ] || fail "README's hook lines: $link_lines"
+[ "$(printf '%s\n' "$link_lines" | wc -l)" = 6 ] || fail "README's hook lines: $link_lines"
 
 # A home install by an ordinary user (nobody, when this runs as root; the
 # install itself is done here, since that user may not reach the build
@@ -86,6 +90,7 @@ git config user.name T && git config user.email t@example.org
 echo x > f && git add f
 $link_lines
 [ -L .git/hooks/prepare-commit-msg ] && [ -x .git/hooks/prepare-commit-msg ]
+[ -L .git/hooks/commit-msg ] && [ -x .git/hooks/commit-msg ]
 printf '1\rhome\rthrough the hook\r\r\r\r' |
   script -qec 'git commit -q' /dev/null >/dev/null
 git log -1 --format=%s
