@@ -44,14 +44,40 @@ size_t Answer::Next(size_t at) const {
 }
 
 void Answer::Insert(std::u32string_view text) {
+  if (text.empty()) return;
+  edits_.push_back({cursor_, {}, text.size(), cursor_, false});
   text_.insert(cursor_, text);
   cursor_ += text.size();
   while (!Boundary(cursor_)) ++cursor_;  // marks typed after a character
 }
 
+void Answer::Type(char32_t c) {
+  Edit* last = edits_.empty() ? nullptr : &edits_.back();
+  if (last == nullptr || !last->typed || !last->removed.empty() ||
+      last->at + last->inserted != cursor_) {
+    Insert(std::u32string_view(&c, 1));
+    edits_.back().typed = true;
+    return;
+  }
+  text_.insert(cursor_, 1, c);
+  ++last->inserted;
+  ++cursor_;
+  while (!Boundary(cursor_)) ++cursor_;
+}
+
 void Answer::Set(std::u32string_view text) {
+  edits_.push_back({0, text_, text.size(), cursor_, false});
   text_.assign(text);
   cursor_ = text_.size();
+}
+
+bool Answer::Undo() {
+  if (edits_.empty()) return false;
+  Edit edit = std::move(edits_.back());
+  edits_.pop_back();
+  text_.replace(edit.at, edit.inserted, edit.removed);
+  cursor_ = edit.cursor;
+  return true;
 }
 
 bool Answer::Left() {
@@ -100,9 +126,16 @@ bool Answer::WordRight() {
 
 bool Answer::Erase(size_t from, size_t to) {
   if (from >= to) return false;
+  edits_.push_back({from, text_.substr(from, to - from), 0, cursor_, false});
   text_.erase(from, to - from);
   cursor_ = from;
   return true;
+}
+
+bool Answer::Kill(size_t from, size_t to) {
+  if (from >= to) return false;
+  killed_ = text_.substr(from, to - from);
+  return Erase(from, to);
 }
 
 bool Answer::Backspace() { return Erase(Previous(cursor_), cursor_); }
@@ -118,22 +151,39 @@ bool Answer::Rubout() {
   size_t at = cursor_;
   while (at > 0 && IsWhiteSpace(text_[Previous(at)])) at = Previous(at);
   while (at > 0 && !IsWhiteSpace(text_[Previous(at)])) at = Previous(at);
-  return Erase(at, cursor_);
+  return Kill(at, cursor_);
 }
 
-bool Answer::KillToStart() { return Erase(0, cursor_); }
-
-bool Answer::KillToEnd() {
+bool Answer::KillWordLeft() {
   size_t at = cursor_;
-  bool erased = Erase(cursor_, text_.size());
+  if (!WordLeft()) return false;
+  size_t from = cursor_;
   cursor_ = at;
-  return erased;
+  return Kill(from, at);
+}
+
+bool Answer::KillWordRight() {
+  size_t at = cursor_;
+  if (!WordRight()) return false;
+  size_t to = cursor_;
+  cursor_ = at;
+  return Kill(at, to);
+}
+
+bool Answer::KillToStart() { return Kill(0, cursor_); }
+
+bool Answer::KillToEnd() { return Kill(cursor_, text_.size()); }
+
+bool Answer::Yank() {
+  if (killed_.empty()) return false;
+  Insert(killed_);
+  return true;
 }
 
 std::optional<bool> ApplyKey(const Key& key, Answer* answer) {
   switch (key.code) {
     case KeyCode::kCharacter:
-      answer->Insert(std::u32string(1, key.character));
+      answer->Type(key.character);
       return true;
     case KeyCode::kLeft:
       return answer->Left();
@@ -158,6 +208,14 @@ std::optional<bool> ApplyKey(const Key& key, Answer* answer) {
       return answer->KillToStart();
     case KeyCode::kKillToEnd:
       return answer->KillToEnd();
+    case KeyCode::kKillWordLeft:
+      return answer->KillWordLeft();
+    case KeyCode::kKillWordRight:
+      return answer->KillWordRight();
+    case KeyCode::kYank:
+      return answer->Yank();
+    case KeyCode::kUndo:
+      return answer->Undo();
     default:
       return std::nullopt;
   }

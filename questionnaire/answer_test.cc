@@ -158,6 +158,29 @@ TEST(AnswerTest, BytesBecomeTheAnswerAndItsCursor) {
        "|\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5"},
       {"a variation selector goes with its character",
        "\xE2\x9D\xA4\xEF\xB8\x8F\x7f", "|"},
+      // The emacs keys a bash user reaches for.
+      {"Alt-Backspace deletes the word before the cursor",
+       "foo-bar baz\x1b\x7f", "foo-bar |"},
+      {"Alt-Backspace stops at punctuation", "foo-bar\x1b\x7f", "foo-|"},
+      {"Alt-Backspace sent as ESC Ctrl-H", "one two\x1b\x08", "one |"},
+      {"Alt-D deletes the word after the cursor",
+       "one two\x01\x1b"
+       "d",
+       "| two"},
+      {"Ctrl-Y puts back what Ctrl-W removed", "one two\x17\x01\x19",
+       "two|one "},
+      {"Ctrl-Y puts back what Ctrl-U removed", "ab\x15x\x19", "xab|"},
+      {"Ctrl-Y puts back what Ctrl-K removed", "ab\x01\x0b\x19\x19", "abab|"},
+      {"Ctrl-Y puts back what Alt-D removed",
+       "one two\x01\x1b"
+       "d\x05\x19",
+       " twoone|"},
+      {"Ctrl-Y puts back the last kill only", "a b\x17\x17\x19", "a |"},
+      {"Ctrl-Y with nothing killed", "ab\x7f\x19", "a|"},
+      {"Ctrl-_ undoes the last edit", "ab\x1b[Dx\x1f", "a|b"},
+      {"typing in a row is undone at once", "one two\x1f", "|"},
+      {"undo again and again", "ab\x7f\x7f\x1f\x1f", "ab|"},
+      {"undo with nothing to undo", "\x1f", "|"},
   };
   for (const auto& c : kCases) {
     KeyDecoder decoder;
@@ -167,6 +190,51 @@ TEST(AnswerTest, BytesBecomeTheAnswerAndItsCursor) {
     for (const Key& key : keys) ApplyKey(key, &answer);
     EXPECT_EQ(Show(answer), c.answer) << c.name;
   }
+}
+
+// Ctrl-_ after each kind of edit: the answer and the cursor are as they
+// were before that edit.
+TEST(AnswerTest, UndoRestoresTheAnswerAndTheCursor) {
+  struct {
+    const char* name;
+    std::string before;  // bytes typed first
+    std::string edit;    // the edit's keys
+  } const kCases[] = {
+      {"typing", "ab\x1b[D", "xyz"},
+      {"Backspace", "abc\x1b[D", "\x7f"},
+      {"Delete", "abc\x01", "\x1b[3~"},
+      {"Ctrl-D in a line", "abc\x01", "\x04"},
+      {"Ctrl-W", "one two\x1b[D", "\x17"},
+      {"Alt-Backspace", "one two\x1b[D", "\x1b\x7f"},
+      {"Alt-D", "one two\x01",
+       "\x1b"
+       "d"},
+      {"Ctrl-U", "one two\x1b[D", "\x15"},
+      {"Ctrl-K", "one two\x1b[D\x1b[D", "\x0b"},
+      {"Ctrl-Y", "one two\x17\x01", "\x19"},
+      {"Backspace over a family",
+       "a\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9"
+       "b\x1b[D",
+       "\x7f"},
+  };
+  auto typed = [](const std::string& bytes) {
+    KeyDecoder decoder;
+    std::vector<Key> keys;
+    decoder.Feed(bytes, &keys);
+    Answer answer;
+    for (const Key& key : keys) ApplyKey(key, &answer);
+    return Show(answer);
+  };
+  for (const auto& c : kCases) {
+    std::string before = typed(c.before);
+    ASSERT_NE(typed(c.before + c.edit), before) << c.name << ": no edit";
+    EXPECT_EQ(typed(c.before + c.edit + "\x1f"), before) << c.name;
+  }
+  // A history entry or a fill put in whole is one edit too.
+  Answer answer = At("ab|c");
+  answer.Set(U"recalled");
+  EXPECT_TRUE(answer.Undo());
+  EXPECT_EQ(Show(answer), "ab|c");
 }
 
 }  // namespace

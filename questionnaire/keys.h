@@ -24,11 +24,15 @@ enum class KeyCode {
   kWordRight,
   kBackspace,
   kDelete,
-  kDeleteOrEnd,  // Ctrl-D: delete under the cursor; on an empty line, end
-  kRubout,       // Ctrl-W: delete back to white space
-  kKillToStart,  // Ctrl-U
-  kKillToEnd,    // Ctrl-K
-  kRedraw,       // Ctrl-L
+  kDeleteOrEnd,    // Ctrl-D: delete under the cursor; on an empty line, end
+  kRubout,         // Ctrl-W: delete back to white space
+  kKillToStart,    // Ctrl-U
+  kKillToEnd,      // Ctrl-K
+  kKillWordLeft,   // Alt-Backspace: the word before the cursor
+  kKillWordRight,  // Alt-D: the word after it
+  kYank,           // Ctrl-Y: puts back what the last kill removed
+  kUndo,           // Ctrl-_ and Ctrl-/
+  kRedraw,         // Ctrl-L
   kUp,
   kDown,
   kComplete,      // Tab
@@ -74,12 +78,17 @@ inline constexpr KeyBinding kBindings[] = {
     {"\x10",      KeyCode::kUp},           // Ctrl-P
     {"\x15",      KeyCode::kKillToStart},  // Ctrl-U
     {"\x17",      KeyCode::kRubout},       // Ctrl-W
+    {"\x19",      KeyCode::kYank},         // Ctrl-Y
+    {"\x1f",      KeyCode::kUndo},         // Ctrl-_, Ctrl-/
     {"\x18\x05",  KeyCode::kExternalEdit}, // Ctrl-X Ctrl-E
     {"\x1a",      KeyCode::kSuspend},      // Ctrl-Z
     {"\x1c",      KeyCode::kQuit},         // Ctrl-backslash
     {"\x7f",      KeyCode::kBackspace},
     {"\033b",     KeyCode::kWordLeft},     // Alt-B
     {"\033f",     KeyCode::kWordRight},    // Alt-F
+    {"\033d",     KeyCode::kKillWordRight},// Alt-D
+    {"\033\x7f",  KeyCode::kKillWordLeft}, // Alt-Backspace
+    {"\033\x08",  KeyCode::kKillWordLeft}, // Alt-Backspace sent as Ctrl-H
     {"\033[A",    KeyCode::kUp},
     {"\033[B",    KeyCode::kDown},
     {"\033[C",    KeyCode::kRight},

@@ -57,7 +57,12 @@ TEST(KeyDecoderTest, BytesBecomeKeys) {
       {"Alt-B", "\033b", Code(KeyCode::kWordLeft)},
       {"ESC ESC then an arrow", "\033\033[C", Code(KeyCode::kRight)},
       {"a lone ESC inserts nothing", "\033", ""},
-      {"unbound control characters are dropped", "\x07\x1f\x1dz", "z"},
+      {"unbound control characters are dropped", "\x07\x1e\x1dz", "z"},
+      {"Alt-D", "\033d", Code(KeyCode::kKillWordRight)},
+      {"Alt-Backspace", "\033\x7f\033\x08",
+       Code(KeyCode::kKillWordLeft) + Code(KeyCode::kKillWordLeft)},
+      {"Ctrl-Y", "\x19", Code(KeyCode::kYank)},
+      {"Ctrl-_ and Ctrl-/", "\x1f", Code(KeyCode::kUndo)},
       {"Ctrl-C, Ctrl-\\ and Ctrl-Z are keys", "\x03\x1c\x1a",
        Code(KeyCode::kInterrupt) + Code(KeyCode::kQuit) +
            Code(KeyCode::kSuspend)},

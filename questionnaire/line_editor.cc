@@ -127,7 +127,10 @@ class LineEditor : public AnswerSource {
       return false;
     }
     prompt_ = DecodeUtf8Text(prompt);
+    // A new answer, with the kill buffer of the last one.
+    std::u32string killed = answer_.killed();
     answer_ = Answer();
+    answer_.set_killed(std::move(killed));
     multi_line_ = suggestions.multi_line;
     check_ = suggestions.check;
     refuse_ = suggestions.refuse;

@@ -49,6 +49,10 @@ TEST_F(EditingTest, KeysEditTheLineAndNoEscapeSequenceEntersIt) {
       {"Chinese in the POSIX locale", "解析器\x7f\x1b[DX\r", "解X析", 80, true,
        "POSIX"},
       {"Home and End, CSI", "bc\x1b[Ha\x1b[Fd\r", "abcd"},
+      {"Ctrl-W, Ctrl-Y and Ctrl-_",
+       "one two\x17\x01\x19\x1f"
+       "x\r",
+       "xone"},
       {"Home and End, SS3", "bc\x1bOHa\x1bOFd\r", "abcd"},
       {"Ctrl-A and Ctrl-E",
        "bc\x01"
@@ -201,6 +205,16 @@ TEST_F(EditingTest, TabListsTheScopesThatMatch) {
   int status = term.Wait();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << term.screen();
   EXPECT_EQ(Sh("git log -1 --format=%s"), "feat(parser): s\n");
+}
+
+// What Ctrl-W removed at one prompt, Ctrl-Y puts back at the next.
+TEST_F(EditingTest, CtrlYPutsBackWhatTheLastPromptKilled) {
+  Stage();
+  Terminal term(EnvStrings(), repo_);
+  Answer(term, {"1\r", "api fix\x17\r", "\x19 it\r", "\r", "\r", "\r"});
+  int status = term.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << term.screen();
+  EXPECT_EQ(LastMessage(), "feat(api): fix it\n\n");
 }
 
 // A scope that would end the header early ("a): b" reads back as the scope
