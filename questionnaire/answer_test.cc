@@ -87,6 +87,17 @@ TEST(AnswerTest, TypingGoesInAtTheCursor) {
   EXPECT_EQ(Show(answer), "new|");
 }
 
+// The answer, shown with its cursor, after `bytes` went through the
+// decoder and the one mapping from keys to edits.
+std::string Typed(const std::string& bytes) {
+  KeyDecoder decoder;
+  std::vector<Key> keys;
+  decoder.Feed(bytes, &keys);
+  Answer answer;
+  for (const Key& key : keys) ApplyKey(key, &answer);
+  return Show(answer);
+}
+
 // Bytes as a terminal sends them, through the decoder and the one mapping
 // from keys to edits: the answer and its cursor ("|"), as the line editor
 // has them before Enter.
@@ -183,12 +194,7 @@ TEST(AnswerTest, BytesBecomeTheAnswerAndItsCursor) {
       {"undo with nothing to undo", "\x1f", "|"},
   };
   for (const auto& c : kCases) {
-    KeyDecoder decoder;
-    std::vector<Key> keys;
-    decoder.Feed(c.bytes, &keys);
-    Answer answer;
-    for (const Key& key : keys) ApplyKey(key, &answer);
-    EXPECT_EQ(Show(answer), c.answer) << c.name;
+    EXPECT_EQ(Typed(c.bytes), c.answer) << c.name;
   }
 }
 
@@ -217,18 +223,10 @@ TEST(AnswerTest, UndoRestoresTheAnswerAndTheCursor) {
        "b\x1b[D",
        "\x7f"},
   };
-  auto typed = [](const std::string& bytes) {
-    KeyDecoder decoder;
-    std::vector<Key> keys;
-    decoder.Feed(bytes, &keys);
-    Answer answer;
-    for (const Key& key : keys) ApplyKey(key, &answer);
-    return Show(answer);
-  };
   for (const auto& c : kCases) {
-    std::string before = typed(c.before);
-    ASSERT_NE(typed(c.before + c.edit), before) << c.name << ": no edit";
-    EXPECT_EQ(typed(c.before + c.edit + "\x1f"), before) << c.name;
+    std::string before = Typed(c.before);
+    ASSERT_NE(Typed(c.before + c.edit), before) << c.name << ": no edit";
+    EXPECT_EQ(Typed(c.before + c.edit + "\x1f"), before) << c.name;
   }
   // A history entry or a fill put in whole is one edit too.
   Answer answer = At("ab|c");
