@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "committing/message_check.h"
+#include "committing/message_layout.h"
 #include "committing/read_message.h"
 #include "committing/repository.h"
 #include "common/trim.h"
@@ -76,15 +77,21 @@ Asked AskQuestions(const Options& options, const Asking& asking,
     helpers.earlier.Collect();  // the amended commit's paths rank them too
     return helpers.recent.Collect(helpers.earlier.amended_paths());
   };
-  std::optional<std::string> scope =
-      InputScope(in, out, scopes, filled(&MessageAnswers::scope),
-                 [](const std::string& scope) -> std::string {
-                   return ScopeReadsBack(scope) ? "" : kScopeCutShort;
-                 });
+  std::optional<std::string> scope = InputScope(
+      in, out, scopes, filled(&MessageAnswers::scope),
+      [](const std::string& scope) -> std::string {
+        return ScopeReadsBack(scope) ? "" : kScopeCutShort;
+      },
+      // The header's part past its columns is marked: after
+      // "type(" here, after "type(scope)!: " at the subject.
+      kHeaderColumns - HeaderWidth(commit->Type) - 1);
   if (!scope) return stopped();
   commit->Scope = std::move(*scope);
+  std::string before;
+  AppendHeader(commit->Type, commit->Scope, commit->Breaking, "", &before);
   std::optional<std::string> subject =
-      InputSubject(in, out, filled(&MessageAnswers::subject));
+      InputSubject(in, out, filled(&MessageAnswers::subject),
+                   kHeaderColumns - HeaderWidth(before));
   if (!subject) return stopped();
   commit->Subject = std::move(*subject);
   // A footer started and not finished is pointed out, as the commit-msg

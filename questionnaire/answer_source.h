@@ -44,6 +44,12 @@ struct Suggestions {
   // its line is shown under the answer at every Enter until the answer is
   // mended.
   Check refuse;
+  // The answer is part of a commit's header: its characters that end past
+  // this many columns (counted from the answer's start, by the fixed width
+  // table; 0 or less: all of them) are shown in reverse video as they are
+  // typed, where the terminal has it and NO_COLOR is not set. The text is
+  // drawn as it is; nothing is added.
+  std::optional<int> mark_past;
 };
 
 class AnswerSource {

@@ -22,7 +22,16 @@ class Placer {
   // Where the next character of `width` columns goes: on a row of its own
   // when it does not fit in what is left of this one.
   void MakeRoom(int width) {
-    if (column() + width > columns_) layout_.rows.emplace_back();
+    if (column() + width > columns_) NewRow();
+  }
+
+  // Marks the characters put from now on.
+  void Mark() { marking_ = true; }
+
+  // Ends the row, and the marking on it.
+  void EndRow() {
+    if (marked_row_) layout_.rows.back().text += kMarkOff;
+    marked_row_ = false;
   }
 
   // The columns a cursor before `c` needs on its row: those of the
@@ -49,7 +58,7 @@ class Placer {
     before_ = c;
     put_any_ = true;
     if (c == '\n') {
-      layout_.rows.emplace_back();
+      NewRow();
       return;
     }
     if (c == '\t') {
@@ -71,6 +80,7 @@ class Placer {
       // Nothing to join: shown on a blank of its own.
       MakeRoom(1);
       Row& row = layout_.rows.back();
+      StartMark(&row);
       row.text += ' ';
       AppendUtf8(c, &row.text);
       row.width += 1;
@@ -79,6 +89,7 @@ class Placer {
     }
     MakeRoom(width);
     Row& row = layout_.rows.back();
+    StartMark(&row);
     AppendUtf8(c, &row.text);
     row.width += width;
     row.cells.push_back(static_cast<unsigned char>(width));
@@ -87,11 +98,25 @@ class Placer {
   Layout& layout() { return layout_; }
 
  private:
+  void NewRow() {
+    EndRow();
+    layout_.rows.emplace_back();
+  }
+
+  // Turns marking on in `row` before the first character it marks.
+  void StartMark(Row* row) {
+    if (!marking_ || marked_row_) return;
+    row->text += kMarkOn;
+    marked_row_ = true;
+  }
+
   int columns_;
   Layout layout_;
   bool put_any_ = false;  // before_ holds the last character put
   char32_t before_ = 0;
   int indicators_ = 0;  // regional indicators ending what was put
+  bool marking_ = false;
+  bool marked_row_ = false;  // the last row has turned marking on
 };
 
 // Lays out a row's cells `columns` wide, a line of its own; calls
@@ -114,7 +139,7 @@ void Reflow(const Row& row, int columns, At at) {
 }  // namespace
 
 Layout LayOut(std::u32string_view prompt, std::u32string_view answer,
-              size_t cursor, int columns) {
+              size_t cursor, int columns, size_t marked_from) {
   columns = std::max(columns, kMinColumns);
   Placer placer(columns);
   for (char32_t c : prompt) placer.Put(c, false);
@@ -128,6 +153,7 @@ Layout LayOut(std::u32string_view prompt, std::u32string_view answer,
   };
   for (size_t i = 0; i < answer.size(); ++i) {
     char32_t c = answer[i];
+    if (i == marked_from) placer.Mark();
     if (i == cursor) {
       // The cursor stands where the character goes.
       placer.MakeRoom(placer.Needs(c, line_start));
@@ -140,9 +166,26 @@ Layout LayOut(std::u32string_view prompt, std::u32string_view answer,
     placer.MakeRoom(1);  // after a full row: the start of the next
     place_cursor();
   }
+  placer.EndRow();
   Layout layout = std::move(placer.layout());
   layout.columns = columns;
   return layout;
+}
+
+size_t PastColumns(std::u32string_view answer, int columns) {
+  if (columns <= 0) return 0;
+  int used = 0;
+  int indicators = 0;
+  for (size_t i = 0; i < answer.size(); ++i) {
+    char32_t c = answer[i];
+    bool continues =
+        i > 0 && ContinuesCluster(answer[i - 1], c, indicators % 2 == 1);
+    indicators = IsRegionalIndicator(c) ? indicators + 1 : 0;
+    if (continues) continue;
+    used += CharWidth(c);
+    if (used > columns) return i;
+  }
+  return answer.size();
 }
 
 Cell Rewrapped(const Row& row, int column, int columns) {

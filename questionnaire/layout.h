@@ -41,11 +41,26 @@ struct Layout {
 // The narrowest width laid out: below it, this width is used.
 inline constexpr int kMinColumns = 2;
 
+// Reverse video on and off: the only attribute drawn. A row that holds
+// marked characters turns it on before the first and off after the last,
+// so that no erase or later row is ever drawn with it.
+inline constexpr std::string_view kMarkOn = "\033[7m";
+inline constexpr std::string_view kMarkOff = "\033[27m";
+
 // Lays `prompt` and then `answer` out `columns` wide, the cursor before
 // answer[cursor] (or after the last character), which is never a mark that
-// joins the character before it (answer.h keeps the cursor so).
+// joins the character before it (answer.h keeps the cursor so). The
+// characters of the answer from answer[marked_from] on are marked (drawn
+// in reverse video).
 Layout LayOut(std::u32string_view prompt, std::u32string_view answer,
-              size_t cursor, int columns);
+              size_t cursor, int columns,
+              size_t marked_from = std::u32string_view::npos);
+
+// The first character of a one-line `answer` that ends past `columns`
+// columns (by CharWidth, a user-perceived character as wide as its first
+// character), or answer.size() when it all fits; 0 when `columns` is 0 or
+// less.
+size_t PastColumns(std::u32string_view answer, int columns);
 
 // Where a cursor at column `column` of `row` goes when a terminal that
 // rewraps its lines takes the row, a line of its own, to `columns`: the

@@ -168,5 +168,40 @@ TEST(LayoutTest, WhereARewrappingTerminalPutsTheCursor) {
   EXPECT_EQ(RewrappedRows(Row(), 7), 1);
 }
 
+// The part of a header past its columns: where it starts, and how each row
+// turns reverse video on before it and off at the row's end.
+TEST(LayoutTest, MarksThePartPastTheColumns) {
+  struct {
+    const char* answer;
+    int columns;
+    size_t from;
+  } const kCases[] = {
+      {"abcdef", 4, 4},
+      {"abc", 3, 3},
+      {"中文字", 3, 1},  // 文 would end in column 4
+      {"中文字", 4, 2},
+      {"a\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9"
+       "b",
+       3, 4},  // the family is one character two columns wide
+      {"abc", 0, 0},
+      {"abc", -5, 0},  // the header is past its columns already
+      {"", 10, 0},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(PastColumns(DecodeUtf8Text(c.answer), c.columns), c.from)
+        << c.answer << " " << c.columns;
+  }
+  Layout layout = LayOut(U"p: ", U"abcdef", 6, 6, 2);
+  ASSERT_EQ(layout.rows.size(), 2u);
+  EXPECT_EQ(layout.rows[0].text, "p: ab\033[7mc\033[27m");
+  EXPECT_EQ(layout.rows[1].text, "\033[7mdef\033[27m");
+  EXPECT_EQ(layout.rows[0].width, 6);
+  EXPECT_EQ(layout.rows[1].width, 3);
+  // Marked or not, the same rows: a change of marking repaints them.
+  Layout plain = LayOut(U"p: ", U"abcdef", 6, 6);
+  EXPECT_NE(plain.rows[0], layout.rows[0]);
+  EXPECT_EQ(plain.rows[0].text, "p: abc");
+}
+
 }  // namespace
 }  // namespace gitmsg

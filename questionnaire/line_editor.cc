@@ -28,6 +28,7 @@
 #include "questionnaire/paint.h"
 #include "questionnaire/paste.h"
 #include "questionnaire/terminal.h"
+#include "questionnaire/terminfo.h"
 #include "system/signals.h"
 
 namespace gitmsg {
@@ -134,6 +135,8 @@ class LineEditor : public AnswerSource {
     multi_line_ = suggestions.multi_line;
     check_ = suggestions.check;
     refuse_ = suggestions.refuse;
+    mark_past_ =
+        suggestions.mark_past && Marks() ? suggestions.mark_past : std::nullopt;
     warned_ = false;
     history_.clear();
     completions_.clear();
@@ -275,7 +278,26 @@ class LineEditor : public AnswerSource {
 
   // Lays the prompt and the answer out at the window's width now.
   Layout Now() const {
-    return LayOut(prompt_, answer_.text(), answer_.cursor(), columns_);
+    size_t marked_from = mark_past_ ? PastColumns(answer_.text(), *mark_past_)
+                                    : std::u32string::npos;
+    return LayOut(prompt_, answer_.text(), answer_.cursor(), columns_,
+                  marked_from);
+  }
+
+  // True iff the part of a header past its columns may be marked: NO_COLOR
+  // is not set (or empty), and the terminal's terminfo entry, where there
+  // is one, has reverse video. Looked up once, at the first prompt that
+  // marks.
+  bool Marks() {
+    if (!marks_) {
+      const char* no_color = getenv("NO_COLOR");
+      const char* term = getenv("TERM");
+      marks_ =
+          (no_color == nullptr || *no_color == '\0') &&
+          HasReverseVideo(term != nullptr ? term : "", TerminfoDirs()) != false;
+      if (*marks_) terminal_.DrawsMarks();
+    }
+    return *marks_;
   }
 
   // Draws the prompt and the answer from the cursor's row on, as new.
@@ -739,9 +761,12 @@ class LineEditor : public AnswerSource {
   std::u32string prompt_;
   Answer answer_;
   bool multi_line_ = false;
-  Check check_;          // the prompt's, or none
-  Check refuse_;         // the prompt's, or none
-  bool warned_ = false;  // check_ has shown its line for this answer
+  Check check_;   // the prompt's, or none
+  Check refuse_;  // the prompt's, or none
+  // Where the answer's characters start to be marked (answer_source.h).
+  std::optional<int> mark_past_;
+  std::optional<bool> marks_;  // Marks(), once looked up
+  bool warned_ = false;        // check_ has shown its line for this answer
   std::vector<std::string> history_;      // Up walks it, newest first
   std::vector<std::string> completions_;  // Tab completes them, sorted
   LaterOffers later_;                     // offers not taken yet

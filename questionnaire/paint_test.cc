@@ -12,8 +12,9 @@ namespace gitmsg {
 namespace {
 
 // A small terminal that keeps rows as drawn and understands exactly what
-// the painter may send: CR, LF, CSI n A/B/C, CSI K, CSI J. Anything else
-// fails the test.
+// the painter may send: CR, LF, CSI n A/B/C, CSI K, CSI J, and reverse
+// video on and off (CSI 7 m, CSI 27 m), which no write leaves on. Anything
+// else fails the test.
 class Grid {
  public:
   explicit Grid(int columns, int rows) : columns_(columns), rows_(rows) {
@@ -58,6 +59,10 @@ class Grid {
             Row().resize(std::min(Row().size(), size_t(x_)));
             for (int r = y_ + 1; r < rows_; ++r) cells_[size_t(r)].clear();
             break;
+          case 'm':
+            ASSERT_TRUE(n == 7 || n == 27) << "sent SGR " << n;
+            reverse_ = n == 7;
+            break;
           default:
             FAIL() << "sent " << static_cast<char>(text[i]);
         }
@@ -75,6 +80,7 @@ class Grid {
         if (x_ == columns_) x_ = columns_ - 1;  // waits to wrap
       }
     }
+    EXPECT_FALSE(reverse_) << "reverse video left on";
   }
 
   std::vector<std::string> Rows(int from, int count) {
@@ -95,13 +101,20 @@ class Grid {
   int columns_, rows_;
   std::vector<std::u32string> cells_;
   int x_ = 0, y_ = 0;
+  bool reverse_ = false;
 };
 
-// The rows as a terminal shows them: trailing blanks dropped.
+// The rows as a terminal shows them: trailing blanks dropped, marking
+// unseen.
 std::vector<std::string> Texts(const Layout& layout) {
   std::vector<std::string> rows;
   for (const Row& row : layout.rows) {
     std::string text = row.text;
+    for (std::string_view mark : {kMarkOn, kMarkOff}) {
+      for (size_t at; (at = text.find(mark)) != std::string::npos;) {
+        text.erase(at, mark.size());
+      }
+    }
     while (!text.empty() && text.back() == ' ') text.pop_back();
     rows.push_back(text);
   }
@@ -131,8 +144,11 @@ TEST(PaintTest, TheScreenEndsUpAsTheLayoutAfterEveryEdit) {
     grid.Feed("above\r\n");
     Shown shown;
     for (const Step& step : kSteps) {
-      Layout layout = LayOut(DecodeUtf8Text(kPrompt),
-                             DecodeUtf8Text(step.answer), step.cursor, columns);
+      // What lies past 20 columns of the answer marked, as a header's
+      // part past its columns is.
+      std::u32string answer = DecodeUtf8Text(step.answer);
+      Layout layout = LayOut(DecodeUtf8Text(kPrompt), answer, step.cursor,
+                             columns, PastColumns(answer, 20));
       grid.Feed(Paint(layout, 30, &shown));
       std::vector<std::string> expected = Texts(layout);
       EXPECT_EQ(grid.Rows(1, static_cast<int>(expected.size())), expected)

@@ -91,18 +91,22 @@ const CommitType* InputType(AnswerSource& in, std::ostream& out,
 
 std::optional<std::string> InputScope(AnswerSource& in, std::ostream& out,
                                       const LaterOffers& scopes,
-                                      const Fill& fill, const Check& refuse) {
+                                      const Fill& fill, const Check& refuse,
+                                      std::optional<int> mark_past) {
   Suggestions suggestions;
   suggestions.fill = fill;
   suggestions.later = scopes;
   suggestions.refuse = refuse;
+  suggestions.mark_past = mark_past;
   return AskRequired(kScopePrompt, in, out, suggestions);
 }
 
 std::optional<std::string> InputSubject(AnswerSource& in, std::ostream& out,
-                                        const Fill& fill) {
+                                        const Fill& fill,
+                                        std::optional<int> mark_past) {
   Suggestions suggestions;
   suggestions.fill = fill;
+  suggestions.mark_past = mark_past;
   return AskRequired(kSubjectPrompt, in, out, suggestions);
 }
 

@@ -33,13 +33,15 @@ const CommitType* InputType(AnswerSource& in, std::ostream& out,
 // before a non-empty answer came; otherwise a non-empty text. `scopes` gives
 // the scopes, newest first, that an editor offers for recall and completion,
 // once the person asks for them; an editor never takes a scope that
-// `refuse` speaks of (answer_source.h).
-std::optional<std::string> InputScope(AnswerSource& in, std::ostream& out,
-                                      const LaterOffers& scopes = {},
-                                      const Fill& fill = {},
-                                      const Check& refuse = {});
-std::optional<std::string> InputSubject(AnswerSource& in, std::ostream& out,
-                                        const Fill& fill = {});
+// `refuse` speaks of, and marks what lies past `mark_past` columns
+// (answer_source.h).
+std::optional<std::string> InputScope(
+    AnswerSource& in, std::ostream& out, const LaterOffers& scopes = {},
+    const Fill& fill = {}, const Check& refuse = {},
+    std::optional<int> mark_past = std::nullopt);
+std::optional<std::string> InputSubject(
+    AnswerSource& in, std::ostream& out, const Fill& fill = {},
+    std::optional<int> mark_past = std::nullopt);
 
 // Optional answers: asked once; an empty answer, or the end of input, is
 // absent. Once the source says input ended (in.ended()), no question is

@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "questionnaire/layout.h"
 #include "system/output_buffer.h"
 
 namespace gitmsg {
@@ -37,6 +38,7 @@ bool OwnsTerminal(int fd) {
 void PutBack(const Terminal::State* state) {
   if (state == nullptr || !state->held || !OwnsTerminal(state->in_fd)) return;
   const char* way_out = state->way_out[state->way_out_index];
+  if (state->marks) WriteAll(state->out_fd, kMarkOff.data(), kMarkOff.size());
   WriteAll(state->out_fd, way_out, std::strlen(way_out));
   if (state->paste) WriteAll(state->out_fd, kPasteOff, sizeof kPasteOff - 1);
   tcsetattr(state->in_fd, TCSANOW, &state->found);
@@ -107,6 +109,7 @@ bool Terminal::Take() {
 
 void Terminal::GiveBack() {
   if (!held()) return;
+  if (state_.marks) Write(kMarkOff);
   Paste(false);
   if (InForeground()) tcsetattr(in_fd_, TCSANOW, &state_.found);
   SignalsBlocked block;

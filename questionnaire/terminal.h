@@ -48,6 +48,11 @@ class Terminal {
   // Bracketed paste on or off.
   void Paste(bool on);
 
+  // Says that rows are drawn with reverse video (layout.h): every way out
+  // (GiveBack, a signal's clean-up, a stop) turns it off once more, whatever
+  // a write cut short left on.
+  void DrawsMarks() { state_.marks = 1; }
+
   // Writes every byte of `bytes`, also on a non-blocking descriptor.
   void Write(std::string_view bytes);
 
@@ -128,6 +133,7 @@ class Terminal {
     struct termios found;
     volatile sig_atomic_t held = 0;
     volatile sig_atomic_t paste = 0;
+    volatile sig_atomic_t marks = 0;
     char way_out[2][kMaxWayOut + 1] = {{0}, {0}};
     volatile sig_atomic_t way_out_index = 0;
   };

@@ -1,0 +1,98 @@
+"""A pseudo-terminal whose screen is Debian's pyte, for the tests where the
+drawing is the behaviour: pyte keeps rows as drawn (as xterm and the Linux
+console do), answers the cursor-position question as a terminal does, and
+keeps each cell's attributes.
+"""
+import codecs
+import os
+import select
+import struct
+import subprocess
+import time
+import unicodedata
+
+import fcntl
+import pty
+import termios
+import pyte
+
+
+def width(text):
+    return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1
+               for c in text)
+
+
+def rows_of(text, columns):
+    """The rows `text` takes, `columns` wide, trailing blanks dropped."""
+    rows, row, used = [], "", 0
+    for c in text:
+        w = width(c)
+        if used + w > columns:
+            rows.append(row)
+            row, used = "", 0
+        row += c
+        used += w
+    rows.append(row)
+    return [r.rstrip() for r in rows]
+
+
+class Terminal:
+    def __init__(self, argv, env, cwd, columns, lines):
+        self.screen = pyte.Screen(columns, lines)
+        self.stream = pyte.Stream(self.screen)
+        self.master, slave = pty.openpty()
+        self.resize_pty(columns, lines)
+        self.screen.write_process_input = lambda data: os.write(
+            self.master, data.encode())
+        self.proc = subprocess.Popen(argv, env=env, cwd=cwd, stdin=slave,
+                                     stdout=slave, stderr=slave,
+                                     start_new_session=True,
+                                     preexec_fn=lambda: fcntl.ioctl(
+                                         0, termios.TIOCSCTTY, 0))
+        os.close(slave)
+        self.decoder = codecs.getincrementaldecoder("utf-8")()
+
+    def resize_pty(self, columns, lines):
+        fcntl.ioctl(self.master, termios.TIOCSWINSZ,
+                    struct.pack("HHHH", lines, columns, 0, 0))
+
+    def pump(self, seconds):
+        end = time.time() + seconds
+        while True:
+            left = end - time.time()
+            if left <= 0:
+                return
+            ready, _, _ = select.select([self.master], [], [], left)
+            if not ready:
+                return
+            try:
+                data = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not data:
+                return
+            self.stream.feed(self.decoder.decode(data))
+
+    def wait_for(self, text, seconds=10):
+        end = time.time() + seconds
+        while time.time() < end:
+            if any(text in line for line in self.screen.display):
+                return True
+            self.pump(0.05)
+        return False
+
+    def settle(self):
+        """Reads until nothing more comes for a while."""
+        self.pump(0.4)
+
+    def type(self, text):
+        os.write(self.master, text.encode())
+
+    def resize(self, columns):
+        # As xterm: rows kept as drawn (cut), the cursor kept in the window.
+        self.screen.resize(self.screen.lines, columns)
+        self.screen.ensure_hbounds()
+        self.resize_pty(columns, self.screen.lines)  # SIGWINCH to the program
+
+    def rows(self):
+        return [line.rstrip() for line in self.screen.display]
