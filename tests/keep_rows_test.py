@@ -8,14 +8,12 @@ the cursor in its cell; and git must record what was shown.
 
 Usage: keep_rows_test.py GIT_MSG. Exits 77 (skipped) without pyte.
 """
-import os
 import signal
 import subprocess
 import sys
-import tempfile
 
 try:
-    from pyte_terminal import Terminal, rows_of, width
+    from pyte_terminal import Terminal, rows_of, scratch_repo, width
 except ImportError:
     sys.exit(77)
 
@@ -24,15 +22,8 @@ PROMPT = "对本次提交进行简短描述(必填): "
 
 def main():
     git_msg = sys.argv[1]
-    scratch = tempfile.mkdtemp()
-    home = os.path.join(scratch, "home")
-    repo = os.path.join(scratch, "repo")
-    os.mkdir(home)
-    env = {"HOME": home, "GIT_CONFIG_NOSYSTEM": "1", "TERM": "xterm",
-           "PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C"}
-    subprocess.run(["git", "init", "-q", repo], env=env, check=True)
-    subprocess.run("git config user.name T && git config user.email t@e && "
-                   "echo a > a && git add a", shell=True, cwd=repo, env=env,
+    env, repo = scratch_repo()
+    subprocess.run("echo a > a && git add a", shell=True, cwd=repo, env=env,
                    check=True)
     failures = []
     term = Terminal([git_msg], env, repo, 40, 30)

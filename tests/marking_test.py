@@ -14,10 +14,9 @@ import os
 import signal
 import subprocess
 import sys
-import tempfile
 
 try:
-    from pyte_terminal import Terminal, width
+    from pyte_terminal import Terminal, scratch_repo, width
 except ImportError:
     sys.exit(77)
 
@@ -49,15 +48,7 @@ def reversed_text(screen):
 
 def main():
     git_msg = sys.argv[1]
-    scratch = tempfile.mkdtemp()
-    home = os.path.join(scratch, "home")
-    repo = os.path.join(scratch, "repo")
-    os.mkdir(home)
-    base = {"HOME": home, "GIT_CONFIG_NOSYSTEM": "1", "TERM": "xterm",
-            "PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C"}
-    subprocess.run(["git", "init", "-q", repo], env=base, check=True)
-    subprocess.run("git config user.name T && git config user.email t@e",
-                   shell=True, cwd=repo, env=base, check=True)
+    base, repo = scratch_repo()
     ascii_subject = "make the login page remember the last user who signed in ok"
     chinese_subject = "登录页记住上次登录的用户名并在下次打开时自动填入以免重复输入用户名和密码"
     long_scope = "frontend-login-page-and-the-session-store-and-the-remember-me-cookie"

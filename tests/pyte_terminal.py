@@ -3,11 +3,14 @@ drawing is the behaviour: pyte keeps rows as drawn (as xterm and the Linux
 console do), answers the cursor-position question as a terminal does, and
 keeps each cell's attributes.
 """
+import atexit
 import codecs
 import os
+import shutil
 import select
 import struct
 import subprocess
+import tempfile
 import time
 import unicodedata
 
@@ -96,3 +99,19 @@ class Terminal:
 
     def rows(self):
         return [line.rstrip() for line in self.screen.display]
+
+
+def scratch_repo():
+    """A scratch repository with an isolated home, removed at exit: returns
+    the environment to run in and the repository's path."""
+    scratch = tempfile.mkdtemp()
+    atexit.register(shutil.rmtree, scratch, True)
+    home = os.path.join(scratch, "home")
+    repo = os.path.join(scratch, "repo")
+    os.mkdir(home)
+    env = {"HOME": home, "GIT_CONFIG_NOSYSTEM": "1", "TERM": "xterm",
+           "PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C"}
+    subprocess.run(["git", "init", "-q", repo], env=env, check=True)
+    subprocess.run("git config user.name T && git config user.email t@e",
+                   shell=True, cwd=repo, env=env, check=True)
+    return env, repo
