@@ -148,10 +148,13 @@ std::string Fmt(const char* format, double a, double b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    Die("usage: git_msg_bench <git-msg> <prompt program> <no-op program>");
+  if (argc != 4 && argc != 5) {
+    Die("usage: git_msg_bench <git-msg> <prompt program> <no-op program> "
+        "[<commitlint command>]");
   }
   const std::string git_msg = argv[1], prompt_program = argv[2], noop = argv[3];
+  // Started with a message file's path, as git starts a commit-msg hook.
+  const std::string commitlint = argc == 5 ? argv[4] : "";
   char tmpl[] = "/tmp/git_msg_bench_XXXXXX";
   if (mkdtemp(tmpl) == nullptr) Die("mkdtemp");
   g_scratch = tmpl;
@@ -247,6 +250,43 @@ int main(int argc, char** argv) {
     double a = Median(ours), b = Median(base);
     Row("hook, a message of its own vs no-op C++",
         Fmt("%.2f ms vs %.2f ms", a, b), a / b, "<= 1.4", a / b <= 1.4);
+  }
+
+  // The commit-msg check: a -m message, where the file alone decides (no
+  // process), against the no-op; an editor's message with git's comment
+  // block, where git's comment text is asked for (one `git var -l`); and
+  // commitlint's conventional preset (Node.js) on the same -m message.
+  {
+    const std::string check = g_scratch + "/commit-msg";
+    Sh("ln -s " + git_msg + " " + check);
+    const std::string by_m = g_scratch + "/by_m", edited = g_scratch + "/edited";
+    WriteFile(by_m, "fix(parser): handle empty input\n\nCloses fix #12\n");
+    WriteFile(edited,
+              "fix(parser): handle empty input\n\n# Please enter the commit "
+              "message for your changes. Lines starting\n# with '#' will be "
+              "ignored, and an empty message aborts the commit.\n#\n# On "
+              "branch main\n# Changes to be committed:\n#\tmodified:   a\n#\n");
+    std::vector<double> ours, base, editor, theirs;
+    for (int i = 0; i < 41; ++i) {
+      ours.push_back(Run({check, by_m}, real_env, repo, line).ms);
+      base.push_back(Run({noop}, real_env, repo, line).ms);
+      editor.push_back(Run({check, edited}, real_env, repo, line).ms);
+      if (!commitlint.empty() && i < 11) {
+        theirs.push_back(Run({commitlint, by_m}, real_env, repo, line).ms);
+      }
+    }
+    double a = Median(ours), b = Median(base), c = Median(editor);
+    Row("commit-msg check, a -m message vs no-op C++",
+        Fmt("%.2f ms vs %.2f ms", a, b), a / b, "<= 1.5", a / b <= 1.5);
+    std::printf("| %-44s | %-30s | %6.2f | %-6s | %-4s |\n",
+                "  an editor's message (one git var -l)",
+                Fmt("%.2f ms", c, 0).c_str(), c / b, "", "");
+    if (!theirs.empty()) {
+      double d = Median(theirs);
+      std::printf("| %-44s | %-30s | %6.2f | %-6s | %-4s |\n",
+                  "  commitlint (Node.js), the -m message",
+                  Fmt("%.2f ms", d, 0).c_str(), d / b, "", "");
+    }
   }
 
   first_prompt(trivial_env, "time to first prompt (pty) vs trivial C++");
