@@ -259,7 +259,8 @@ int main(int argc, char** argv) {
   {
     const std::string check = g_scratch + "/commit-msg";
     Sh("ln -s " + git_msg + " " + check);
-    const std::string by_m = g_scratch + "/by_m", edited = g_scratch + "/edited";
+    const std::string by_m = g_scratch + "/by_m",
+                      edited = g_scratch + "/edited";
     WriteFile(by_m, "fix(parser): handle empty input\n\nCloses fix #12\n");
     WriteFile(edited,
               "fix(parser): handle empty input\n\n# Please enter the commit "
