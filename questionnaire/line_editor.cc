@@ -34,10 +34,17 @@
 namespace gitmsg {
 namespace {
 
-// How long the terminal has to say where the cursor is, after a resize.
+// How long the terminal has to say where the cursor is, after a resize; one
+// that has answered before (so it does answer, if slowly: a busy machine,
+// ssh) gets as long as the answers owed at the end.
 constexpr int kReportWaitMs = 100;
+// The questions asked after one resize, at most, while the answers name a
+// cell no terminal would have put the cursor in; and how long a resize
+// told late is waited for meanwhile.
+constexpr int kMaxReportTries = 4;
+constexpr int kLateResizeMs = 300;
 // A resize is seen to once no other has come for this long.
-constexpr int kResizeSettleMs = 40;
+constexpr int kResizeSettleMs = 300;
 // How long a report still owed when the questions end is waited for: a
 // slow link (ssh) answers in a few hundred milliseconds, and a late answer
 // would reach whoever reads the terminal next.
@@ -581,11 +588,14 @@ class LineEditor : public AnswerSource {
       bool paste_pause =
           decoder_.in_paste() && (left < 0 || left > kPastePauseMs);
       if (paste_pause) left = kPastePauseMs;
-      if (timeout_ms < 0) Flush();
       int ready;
       {
+        // A resize is seen to before anything is painted, and none is
+        // taken in between: painting at a width the window no longer has
+        // would leave rows the editor does not know of.
         InterestBlocked blocked;
         if (timeout_ms < 0 && SeeToSignals()) continue;
+        if (timeout_ms < 0) Flush();
         ready = Terminal::WaitForInput(terminal_.in_fd(), left);
       }
       if (ready == 0 && paste_pause) {
@@ -650,6 +660,7 @@ class LineEditor : public AnswerSource {
     // size: until it is over nothing is painted, so what is on the terminal
     // is still the rows drawn before it, rewrapped by the terminal at the
     // size it ends at.
+    int asked = 0;
     for (bool settled = false; !settled;) {
       for (;;) {
         int ready;
@@ -669,16 +680,25 @@ class LineEditor : public AnswerSource {
       ++reports_owed_;
       // Answers still owed to earlier questions come first: only the last
       // one tells where the cursor is now.
-      auto deadline = std::chrono::steady_clock::now() +
-                      std::chrono::milliseconds(kReportWaitMs);
+      auto deadline =
+          std::chrono::steady_clock::now() +
+          std::chrono::milliseconds(answers_ ? kReportDrainMs : kReportWaitMs);
       report.reset();
       while (reports_owed_ > 0) {
         report = WaitForReport(deadline);
         if (!report) break;
       }
       // Resized again while the terminal answered: the answer may tell of
-      // either size, so the question is asked anew.
+      // either size, so the question is asked anew. So it is when the
+      // cell it names is where neither kind of terminal would have put the
+      // cursor, and another resize follows soon: the terminal's screen was
+      // ahead of the size it told (tmux tells its programs of a resize up
+      // to a quarter of a second late, and only of the last of a storm).
       settled = !Terminal::TakeResized();
+      if (settled && report && ++asked < kMaxReportTries &&
+          !Explains(*report, after, size) && LateResize()) {
+        settled = false;
+      }
     }
     columns_ = size.columns;
     height_ = size.rows;
@@ -702,8 +722,39 @@ class LineEditor : public AnswerSource {
     }
     up = kind == Rewrap::kKeeps ? after.keep_rows : after.rewrap_rows;
     up = std::min(up, row);  // rows above the window are out of reach
+    // In neither cell: what is on the terminal is not what was painted (a
+    // resize came while the terminal drew it), so where the prompt starts
+    // is unknown. Nothing above the cursor's row is erased; the prompt and
+    // the answer are drawn anew from there.
+    if (!rewrap_fits && !keep_fits) up = 0;
     terminal_.Write(EraseFromRowsUp(up, &shown_));
     Redraw();
+  }
+
+  // True iff the cursor cell in `report` (1-based) is inside a window of
+  // `size` and where a terminal of one kind or the other puts it.
+  static bool Explains(const Key& report, const AfterResize& after,
+                       const Terminal::Size& size) {
+    int column = report.column - 1;
+    return report.row <= size.rows && column < size.columns &&
+           (column == after.rewrap_column || column == after.keep_column);
+  }
+
+  // Waits a moment for a resize told late; true iff one came.
+  static bool LateResize() {
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(kLateResizeMs);
+    for (;;) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      deadline - std::chrono::steady_clock::now())
+                      .count();
+      if (left <= 0) return false;
+      InterestBlocked blocked;
+      if (Terminal::TakeResized()) return true;
+      if (Terminal::WaitForInput(-1, static_cast<int>(left)) == 0) {
+        return Terminal::TakeResized();
+      }
+    }
   }
 
   // Reads until the terminal says where the cursor is, or until
@@ -722,6 +773,7 @@ class LineEditor : public AnswerSource {
       if (!key) break;
       if (key->code == KeyCode::kCursorReport) {
         --reports_owed_;
+        answers_ = true;
         report = std::move(key);
         break;
       }
@@ -778,6 +830,7 @@ class LineEditor : public AnswerSource {
   int columns_ = 80;
   int height_ = 24;
   int reports_owed_ = 0;
+  bool answers_ = false;  // the terminal has said where the cursor is
   Rewrap rewrap_ = Rewrap::kUnknown;
   bool dirty_ = false;  // the answer changed since it was last painted
 };

@@ -186,7 +186,7 @@ void Terminal::SignalsOfInterest(sigset_t* set) {
 int Terminal::WaitForInput(int fd, int timeout_ms) {
   fd_set readable;
   FD_ZERO(&readable);
-  FD_SET(fd, &readable);
+  if (fd >= 0) FD_SET(fd, &readable);
   struct timespec timeout;
   timeout.tv_sec = timeout_ms / 1000;
   timeout.tv_nsec = static_cast<long>(timeout_ms % 1000) * 1000000L;
@@ -194,7 +194,7 @@ int Terminal::WaitForInput(int fd, int timeout_ms) {
   sigprocmask(SIG_SETMASK, nullptr, &during);
   for (int sig : kInterest) sigdelset(&during, sig);
   for (int sig : kNoticedEndings) sigdelset(&during, sig);
-  int ready = pselect(fd + 1, &readable, nullptr, nullptr,
+  int ready = pselect(fd >= 0 ? fd + 1 : 0, &readable, nullptr, nullptr,
                       timeout_ms < 0 ? nullptr : &timeout, &during);
   if (ready > 0) return 1;
   if (ready == 0) return 0;

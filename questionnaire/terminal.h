@@ -122,7 +122,8 @@ class Terminal {
   // Waits until `fd` can be read or `timeout_ms` passes (-1: no limit),
   // with the signals of interest let through only during the wait. They
   // must be blocked when this is called. Returns 1 when readable, 0 when the
-  // time ran out, -1 when a signal came.
+  // time ran out, -1 when a signal came. With `fd` -1, waits for a signal
+  // or the time only.
   static int WaitForInput(int fd, int timeout_ms);
 
   // Data for the signal handlers; changes only with signals blocked, or

@@ -637,6 +637,55 @@ TEST_F(ListingTest, AnEmojiFamilyIsOneCharacterAsWideAsDrawn) {
   EXPECT_EQ(Sh("git log -1 --format=%s"), "feat(core): y" + family + "x\n");
 }
 
+// A storm of resizes (a window dragged about; tmux tells the program of
+// the last size of each quarter second, and rewraps at once): painted at
+// the last size, the rows above the prompt untouched. (tmux's rewrapping
+// through many sizes can leave the rows drawn before where no model of it
+// puts them: then part of them may stay above the prompt drawn anew.)
+TEST_F(ListingTest, AStormOfResizesIsPaintedAtTheLastSize) {
+  Sh("date +%N >> a.txt && git add a.txt");
+  const std::string subject =
+      "这是一个很长的标题这是一个很长的标题这是一个很长的标题用来测试看看";
+  Screen screen(root_, EnvStrings(), repo_, 80, 30);
+  ASSERT_TRUE(screen.ok());
+  ASSERT_TRUE(screen.WaitFor("提交类型"));
+  screen.Type("1\rcore\r");
+  ASSERT_TRUE(screen.WaitFor("简短描述"));
+  screen.Type(subject);
+  ASSERT_TRUE(screen.WaitFor("看看"));
+  ASSERT_TRUE(screen.Settle());
+  for (int i = 1; i <= 60; ++i) {
+    screen.Resize(30 + (i * 37) % 70, 30);
+    usleep(40000);  // as a dragged window's steps come
+  }
+  const int kLast = 60;
+  screen.Resize(kLast, 30);
+  std::vector<std::string> expected = Rendered(kSubjectPrompt + subject, kLast);
+  std::string drawn;
+  for (int i = 0; i < 250; ++i) {
+    drawn = screen.Drawn();
+    if (LastRows(drawn, expected.size()) == expected) break;
+    usleep(20000);
+  }
+  usleep(700000);  // longer than the editor waits for a storm to end
+  drawn = screen.Drawn();
+  EXPECT_EQ(LastRows(drawn, expected.size()), expected) << drawn;
+  std::vector<std::string> rows = screen.Rows();
+  auto count = [&rows](const char* text) {
+    return std::count_if(rows.begin(), rows.end(),
+                         [text](const std::string& r) {
+                           return r.find(text) != std::string::npos;
+                         });
+  };
+  EXPECT_GE(count("简短描述"), 1) << drawn;
+  EXPECT_EQ(count("影响范围(必填): core"), 1) << drawn;
+  EXPECT_EQ(count("提交类型(必填): 1"), 1) << drawn;
+  EXPECT_EQ(count("[8] chore:"), 1) << drawn;
+  screen.Type("\r\r\r\r");
+  EXPECT_EQ(screen.Wait(), 0) << screen.Drawn();
+  EXPECT_EQ(Sh("git log -1 --format=%s"), "feat(core): " + subject + "\n");
+}
+
 // Ctrl-C in an answer that wraps: the shell's prompt comes on the row after
 // the whole answer.
 TEST_F(ListingTest, CtrlCLeavesAWrappedAnswerWhole) {

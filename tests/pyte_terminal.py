@@ -59,22 +59,25 @@ class Terminal:
         fcntl.ioctl(self.master, termios.TIOCSWINSZ,
                     struct.pack("HHHH", lines, columns, 0, 0))
 
+    def read_once(self, timeout):
+        """Feeds the screen what the program writes within `timeout`
+        seconds; False when nothing came, or the program is gone."""
+        ready, _, _ = select.select([self.master], [], [], timeout)
+        if not ready:
+            return False
+        try:
+            data = os.read(self.master, 65536)
+        except OSError:
+            return False
+        if not data:
+            return False
+        self.stream.feed(self.decoder.decode(data))
+        return True
+
     def pump(self, seconds):
         end = time.time() + seconds
-        while True:
-            left = end - time.time()
-            if left <= 0:
-                return
-            ready, _, _ = select.select([self.master], [], [], left)
-            if not ready:
-                return
-            try:
-                data = os.read(self.master, 65536)
-            except OSError:
-                return
-            if not data:
-                return
-            self.stream.feed(self.decoder.decode(data))
+        while end > time.time() and self.read_once(end - time.time()):
+            pass
 
     def wait_for(self, text, seconds=10):
         end = time.time() + seconds
@@ -84,9 +87,12 @@ class Terminal:
             self.pump(0.05)
         return False
 
-    def settle(self):
-        """Reads until nothing more comes for a while."""
-        self.pump(0.4)
+    def settle(self, quiet=0.6, limit=10):
+        """Reads until nothing more comes for `quiet` seconds (the editor
+        waits for a resize to settle for less than that), `limit` at most."""
+        end = time.time() + limit
+        while time.time() < end and self.read_once(quiet):
+            pass
 
     def type(self, text):
         os.write(self.master, text.encode())
