@@ -215,4 +215,28 @@ int RewrappedRows(const Row& row, int columns) {
   return rows;
 }
 
+std::string ListInColumns(const std::vector<std::string>& entries,
+                          int columns) {
+  std::vector<int> widths;
+  int widest = 0;
+  for (const std::string& e : entries) {
+    widths.push_back(DisplayWidth(e));
+    widest = std::max(widest, widths.back());
+  }
+  int per_row = std::max(1, (columns + 2) / (widest + 2));
+  size_t rows = (entries.size() + static_cast<size_t>(per_row) - 1) /
+                static_cast<size_t>(per_row);
+  std::string list;
+  for (size_t row = 0; row < rows; ++row) {
+    for (size_t i = row; i < entries.size(); i += rows) {
+      list += entries[i];
+      if (i + rows < entries.size()) {
+        list.append(static_cast<size_t>(widest + 2 - widths[i]), ' ');
+      }
+    }
+    list += "\r\n";
+  }
+  return list;
+}
+
 }  // namespace gitmsg

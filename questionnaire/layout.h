@@ -76,6 +76,11 @@ Cell Rewrapped(const Row& row, int column, int columns);
 // `columns` (at least 1).
 int RewrappedRows(const Row& row, int columns);
 
+// `entries` listed in columns `columns` wide, as bash lists completions:
+// down each column, two blanks at least between columns; each row ended by
+// CR LF.
+std::string ListInColumns(const std::vector<std::string>& entries, int columns);
+
 }  // namespace gitmsg
 
 #endif  // GIT_MSG_QUESTIONNAIRE_LAYOUT_H_

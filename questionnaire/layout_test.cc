@@ -203,5 +203,13 @@ TEST(LayoutTest, MarksThePartPastTheColumns) {
   EXPECT_EQ(plain.rows[0].text, "p: abc");
 }
 
+TEST(LayoutTest, ListsInColumnsAsBashDoes) {
+  EXPECT_EQ(ListInColumns({"pager", "parser"}, 80), "pager   parser\r\n");
+  EXPECT_EQ(ListInColumns({"pager", "parser"}, 10), "pager\r\nparser\r\n");
+  // Down each column first.
+  EXPECT_EQ(ListInColumns({"a", "b", "c", "d", "e"}, 8), "a  c  e\r\nb  d\r\n");
+  EXPECT_EQ(ListInColumns({"中文", "ab"}, 80), "中文  ab\r\n");
+}
+
 }  // namespace
 }  // namespace gitmsg

@@ -25,6 +25,7 @@
 #include "questionnaire/answer.h"
 #include "questionnaire/keys.h"
 #include "questionnaire/layout.h"
+#include "questionnaire/offers.h"
 #include "questionnaire/paint.h"
 #include "questionnaire/paste.h"
 #include "questionnaire/terminal.h"
@@ -145,11 +146,7 @@ class LineEditor : public AnswerSource {
     mark_past_ =
         suggestions.mark_past && Marks() ? suggestions.mark_past : std::nullopt;
     warned_ = false;
-    history_.clear();
-    completions_.clear();
-    Offer(suggestions.history, suggestions.completions);
-    later_ = suggestions.later;
-    walked_ = -1;
+    offers_ = Offers(suggestions);
     Terminal::NoticingResizes resizes;
     Terminal::NoticingEndings endings;
     terminal_.Paste(true);
@@ -374,66 +371,25 @@ class LineEditor : public AnswerSource {
     height_ = size.rows;
   }
 
-  // Adds `recalled` (newest first) to what Up and Down walk, and
-  // `completed` to what Tab completes; only what may be shown.
-  void Offer(const std::vector<std::string>& recalled,
-             const std::vector<std::string>& completed) {
-    for (const std::string& s : recalled) {
-      if (!s.empty() && IsShowable(s)) history_.push_back(s);
-    }
-    for (const std::string& s : completed) {
-      if (IsShowable(s)) completions_.push_back(s);
-    }
-    std::sort(completions_.begin(), completions_.end());
-  }
-
-  // Takes the offers still being read, once they are wanted.
-  void TakeLaterOffers() {
-    if (!later_) return;
-    LaterOffers later = std::move(later_);
-    later_ = nullptr;
-    std::vector<std::string> offers = later();
-    Offer(offers, offers);
-  }
-
   // Up (+1) or Down (-1) through the offers; the line typed comes back
   // below the newest.
   bool Walk(int step) {
-    TakeLaterOffers();
-    int to = walked_ + step;
-    if (to < -1 || to >= static_cast<int>(history_.size())) return false;
-    if (walked_ == -1) typed_ = answer_.text();
-    walked_ = to;
-    answer_.Set(to == -1 ? typed_
-                         : DecodeUtf8Text(history_[static_cast<size_t>(to)]));
+    std::optional<std::u32string> text = offers_.Walk(step, answer_.text());
+    if (!text) return false;
+    answer_.Set(*text);
     return true;
   }
 
-  // Tab: completes the text before the cursor to the longest prefix, of
-  // whole characters, that all matching offers share, and lists them when
-  // that adds nothing.
+  // Tab: completes the text before the cursor, or lists the matches.
   void Complete() {
-    TakeLaterOffers();
-    std::u32string before = answer_.text().substr(0, answer_.cursor());
-    std::string typed = EncodeUtf8(before);
-    std::vector<const std::string*> matches;
-    for (const std::string& s : completions_) {
-      if (s.compare(0, typed.size(), typed) == 0) matches.push_back(&s);
-    }
-    if (matches.empty()) return;
-    std::string common = *matches[0];
-    for (const std::string* m : matches) {
-      size_t n = 0;
-      while (n < common.size() && n < m->size() && common[n] == (*m)[n]) ++n;
-      common.resize(n);
-    }
-    common.resize(CompleteUtf8Prefix(common));
-    if (common.size() > typed.size()) {
-      answer_.Insert(DecodeUtf8Text(common.substr(typed.size())));
+    Offers::Completion completion = offers_.Complete(
+        EncodeUtf8(answer_.text().substr(0, answer_.cursor())));
+    if (!completion.insert.empty()) {
+      answer_.Insert(DecodeUtf8Text(completion.insert));
       Redraw();
-      return;
+    } else if (!completion.matches.empty()) {
+      ShowUnder(ListInColumns(completion.matches, columns_));
     }
-    if (matches.size() > 1) List(matches);
   }
 
   // True iff the answer may be taken: the prompt's refusal has nothing to
@@ -462,32 +418,6 @@ class LineEditor : public AnswerSource {
     Flush();
     terminal_.Write(PastTheEnd(&shown_) + rows);
     DrawAnew();
-  }
-
-  // Lists `matches` (sorted) under the answer in columns, as bash does:
-  // down each column, two blanks at least between columns; then the prompt
-  // and the answer again below.
-  void List(const std::vector<const std::string*>& matches) {
-    std::vector<int> widths;
-    int widest = 0;
-    for (const std::string* m : matches) {
-      widths.push_back(DisplayWidth(*m));
-      widest = std::max(widest, widths.back());
-    }
-    int per_row = std::max(1, (columns_ + 2) / (widest + 2));
-    size_t rows = (matches.size() + static_cast<size_t>(per_row) - 1) /
-                  static_cast<size_t>(per_row);
-    std::string list;
-    for (size_t row = 0; row < rows; ++row) {
-      for (size_t i = row; i < matches.size(); i += rows) {
-        list += *matches[i];
-        if (i + rows < matches.size()) {
-          list.append(static_cast<size_t>(widest + 2 - widths[i]), ' ');
-        }
-      }
-      list += "\r\n";
-    }
-    ShowUnder(list);
   }
 
   // A bracketed paste. Where the answer may span lines and the paste holds
@@ -819,11 +749,7 @@ class LineEditor : public AnswerSource {
   std::optional<int> mark_past_;
   std::optional<bool> marks_;  // Marks(), once looked up
   bool warned_ = false;        // check_ has shown its line for this answer
-  std::vector<std::string> history_;      // Up walks it, newest first
-  std::vector<std::string> completions_;  // Tab completes them, sorted
-  LaterOffers later_;                     // offers not taken yet
-  int walked_ = -1;                       // the offer shown, -1 for none
-  std::u32string typed_;                  // the line before Up was pressed
+  Offers offers_;
 
   // The screen.
   Shown shown_;
