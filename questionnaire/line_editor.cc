@@ -23,6 +23,7 @@
 #include "common/trim.h"
 #include "common/unicode.h"
 #include "questionnaire/answer.h"
+#include "questionnaire/input_queue.h"
 #include "questionnaire/keys.h"
 #include "questionnaire/layout.h"
 #include "questionnaire/offers.h"
@@ -50,9 +51,6 @@ constexpr int kResizeSettleMs = 300;
 // slow link (ssh) answers in a few hundred milliseconds, and a late answer
 // would reach whoever reads the terminal next.
 constexpr int kReportDrainMs = 1000;
-// A paste whose end marker has not come is cut after this long without
-// input.
-constexpr int kPastePauseMs = 2000;
 constexpr char kPasteCut[] =
     "git-msg: the paste did not end, and was cut here\r\n";
 constexpr char kAskCursor[] = "\033[6n";
@@ -61,42 +59,28 @@ constexpr char kEditorProblem[] = "There was a problem with the editor\r\n";
 // What a resize does to the rows already drawn, once learnt.
 enum class Rewrap { kUnknown, kRewraps, kKeeps };
 
-// Blocks the signals that interrupt a wait for a key, for its lifetime, so
-// that none is missed between looking at their flags and the wait.
-class InterestBlocked {
- public:
-  InterestBlocked() {
-    sigset_t interest;
-    Terminal::SignalsOfInterest(&interest);
-    sigprocmask(SIG_BLOCK, &interest, &old_);
-  }
-  ~InterestBlocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
-  InterestBlocked(const InterestBlocked&) = delete;
-  InterestBlocked& operator=(const InterestBlocked&) = delete;
-
- private:
-  sigset_t old_;
-};
-
 class LineEditor : public AnswerSource {
  public:
   LineEditor(InputReader* reader, int out_fd, const struct termios& found,
              InterruptKeys interrupt_keys)
       : reader_(reader),
         terminal_(reader->fd(), out_fd, found),
+        input_(reader->fd()),
         interrupt_keys_(interrupt_keys) {}
   ~LineEditor() override { Finished(); }
   LineEditor(const LineEditor&) = delete;
   LineEditor& operator=(const LineEditor&) = delete;
 
   bool Start() {
-    reader_->TakeBuffered(&unread_);
+    std::string typed_ahead;
+    reader_->TakeBuffered(&typed_ahead);
+    input_.Unread(typed_ahead);
     return terminal_.Take();
   }
 
   void Finished() override {
     if (!terminal_.held()) return;
-    DrainReports();
+    input_.DrainReports(kReportDrainMs);
     terminal_.GiveBack();
   }
 
@@ -189,11 +173,29 @@ class LineEditor : public AnswerSource {
   // input ends (nullopt).
   std::optional<std::string> Edit() {
     for (;;) {
-      std::optional<Key> key = NextKey(-1);
-      if (!key) {
-        Leave();
-        return std::nullopt;
+      if (ended_) return std::nullopt;  // interrupted
+      InputQueue::Event event =
+          input_.Next(-1, /*signals=*/true, [this] { Flush(); });
+      switch (event.kind) {
+        case InputQueue::Event::kEnding:
+          Interrupt(event.signal, /*by_key=*/false);
+          continue;
+        case InputQueue::Event::kContinued:
+          // Back from a stop that came from outside (the terminal was
+          // given back meanwhile): the editing modes again, and everything
+          // drawn anew on the rows the shell left.
+          if (TakeBack()) DrawAnew();
+          continue;
+        case InputQueue::Event::kResized:
+          Resized();
+          continue;
+        case InputQueue::Event::kKey:
+          break;
+        default:  // the end of input
+          Leave();
+          return std::nullopt;
       }
+      const std::optional<Key>& key = event.key;
       switch (key->code) {
         case KeyCode::kEnter:
           if (Acceptable()) return Take();
@@ -253,7 +255,7 @@ class LineEditor : public AnswerSource {
         Stop(SIGTSTP);
         return;
       case KeyCode::kCursorReport:  // one that came after its wait
-        if (reports_owed_ > 0) --reports_owed_;
+        input_.AnsweredLate();
         return;
       default:
         return;
@@ -447,7 +449,7 @@ class LineEditor : public AnswerSource {
         typed.push_back(std::move(key));
       }
     }
-    pending_.insert(pending_.begin(), typed.begin(), typed.end());
+    input_.PushFront(typed);
     return false;
   }
 
@@ -486,96 +488,6 @@ class LineEditor : public AnswerSource {
     return saved.has_value();
   }
 
-  // The next key: one typed ahead, else one read, waiting `timeout_ms` at
-  // most (-1: no limit). Resizes and continues are seen to meanwhile.
-  // Returns nullopt when input ended (or the time ran out).
-  std::optional<Key> NextKey(int timeout_ms) {
-    auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::milliseconds(std::max(timeout_ms, 0));
-    for (;;) {
-      if (ended_) return std::nullopt;  // interrupted
-      if (!pending_.empty()) {
-        Key key = std::move(pending_.front());
-        pending_.pop_front();
-        return key;
-      }
-      if (!unread_.empty()) {
-        std::vector<Key> keys;
-        decoder_.Feed(unread_, &keys);
-        unread_.clear();
-        pending_.insert(pending_.end(), keys.begin(), keys.end());
-        continue;
-      }
-      int left = -1;
-      if (timeout_ms >= 0) {
-        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      deadline - std::chrono::steady_clock::now())
-                      .count();
-        if (ms <= 0) return std::nullopt;
-        left = static_cast<int>(ms);
-      }
-      // A paste whose end has not come is cut when the input pauses.
-      bool paste_pause =
-          decoder_.in_paste() && (left < 0 || left > kPastePauseMs);
-      if (paste_pause) left = kPastePauseMs;
-      int ready;
-      {
-        // A resize is seen to before anything is painted, and none is
-        // taken in between: painting at a width the window no longer has
-        // would leave rows the editor does not know of.
-        InterestBlocked blocked;
-        if (timeout_ms < 0 && SeeToSignals()) continue;
-        if (timeout_ms < 0) Flush();
-        ready = Terminal::WaitForInput(terminal_.in_fd(), left);
-      }
-      if (ready == 0 && paste_pause) {
-        std::vector<Key> keys;
-        decoder_.Pause(&keys);
-        pending_.insert(pending_.end(), keys.begin(), keys.end());
-        continue;
-      }
-      if (ready == 0) return std::nullopt;
-      if (ready < 0) continue;  // a signal: seen to at the top
-      char buffer[4096];
-      ssize_t n = read(terminal_.in_fd(), buffer, sizeof buffer);
-      if (n > 0) {
-        unread_.assign(buffer, static_cast<size_t>(n));
-        continue;
-      }
-      if (n < 0 &&
-          (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
-        continue;
-      }
-      if (n < 0 && errno == EIO && !terminal_.InForeground()) {
-        // Read from the background with SIGTTIN ignored: wait to be back.
-        if (terminal_.WaitForForeground()) continue;
-      }
-      input_gone_ = true;
-      return std::nullopt;  // end of input, or the terminal went away
-    }
-  }
-
-  // A resize or a continue since the last look: the prompt and the answer
-  // are drawn anew. Returns true iff one was seen to.
-  bool SeeToSignals() {
-    if (int sig = Terminal::TakeEnding()) {
-      Interrupt(sig, /*by_key=*/false);
-      return true;
-    }
-    if (Terminal::TakeContinued()) {
-      // Back from a stop that came from outside (the terminal was given
-      // back meanwhile): the editing modes again, and everything drawn anew
-      // on the rows the shell left.
-      if (TakeBack()) DrawAnew();
-      return true;
-    }
-    if (Terminal::TakeResized()) {
-      Resized();
-      return true;
-    }
-    return false;
-  }
-
   // The window changed size: the terminal has either rewrapped the rows
   // drawn or kept them as they were. It is asked where the cursor is, and
   // the answer tells which: the cursor
@@ -595,7 +507,7 @@ class LineEditor : public AnswerSource {
       for (;;) {
         int ready;
         {
-          InterestBlocked blocked;
+          Terminal::InterestBlocked blocked;
           ready = Terminal::WaitForInput(terminal_.in_fd(), kResizeSettleMs);
         }
         if (ready < 0 && Terminal::TakeResized()) continue;
@@ -607,15 +519,15 @@ class LineEditor : public AnswerSource {
       // painting it now would be at the old width.
       after = WhereAfterResize(shown_, size.columns);
       terminal_.Write(kAskCursor);
-      ++reports_owed_;
+      input_.Asked();
       // Answers still owed to earlier questions come first: only the last
       // one tells where the cursor is now.
-      auto deadline =
-          std::chrono::steady_clock::now() +
-          std::chrono::milliseconds(answers_ ? kReportDrainMs : kReportWaitMs);
+      auto deadline = std::chrono::steady_clock::now() +
+                      std::chrono::milliseconds(
+                          input_.answers() ? kReportDrainMs : kReportWaitMs);
       report.reset();
-      while (reports_owed_ > 0) {
-        report = WaitForReport(deadline);
+      while (input_.owed() > 0) {
+        report = input_.WaitForReport(deadline);
         if (!report) break;
       }
       // Resized again while the terminal answered: the answer may tell of
@@ -679,7 +591,7 @@ class LineEditor : public AnswerSource {
                       deadline - std::chrono::steady_clock::now())
                       .count();
       if (left <= 0) return false;
-      InterestBlocked blocked;
+      Terminal::InterestBlocked blocked;
       if (Terminal::TakeResized()) return true;
       if (Terminal::WaitForInput(-1, static_cast<int>(left)) == 0) {
         return Terminal::TakeResized();
@@ -687,55 +599,14 @@ class LineEditor : public AnswerSource {
     }
   }
 
-  // Reads until the terminal says where the cursor is, or until
-  // `deadline`; keys read meanwhile wait their turn.
-  std::optional<Key> WaitForReport(
-      std::chrono::steady_clock::time_point deadline) {
-    std::deque<Key> typed;
-    std::swap(typed, pending_);
-    std::optional<Key> report;
-    for (;;) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      deadline - std::chrono::steady_clock::now())
-                      .count();
-      if (left <= 0) break;
-      std::optional<Key> key = NextKey(static_cast<int>(left));
-      if (!key) break;
-      if (key->code == KeyCode::kCursorReport) {
-        --reports_owed_;
-        answers_ = true;
-        report = std::move(key);
-        break;
-      }
-      typed.push_back(std::move(*key));
-    }
-    typed.insert(typed.end(), pending_.begin(), pending_.end());
-    pending_ = std::move(typed);
-    if (input_gone_) pending_.clear();
-    return report;
-  }
-
-  // Before the terminal is given back: the answers to questions still owed
-  // are read, so that none reaches whoever reads the terminal next.
-  void DrainReports() {
-    auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::milliseconds(kReportDrainMs);
-    while (reports_owed_ > 0 && !input_gone_ && WaitForReport(deadline)) {
-    }
-    reports_owed_ = 0;
-  }
-
   InputReader* reader_;
   Terminal terminal_;
+  InputQueue input_;
   InterruptKeys interrupt_keys_;
-  KeyDecoder decoder_;
-  std::string unread_;       // bytes read, not yet decoded
-  std::deque<Key> pending_;  // keys read, not yet acted on
-  bool ended_ = false;       // input ended: every later answer is absent
-  int interrupted_ = 0;      // the signal that stopped the questions, or 0
-  bool by_key_ = false;      // ... typed as a key (Ctrl-C, Ctrl-\)
-  std::string unfinished_;   // the line being typed then
-  bool input_gone_ = false;  // the terminal read end of input
+  bool ended_ = false;      // input ended: every later answer is absent
+  int interrupted_ = 0;     // the signal that stopped the questions, or 0
+  bool by_key_ = false;     // ... typed as a key (Ctrl-C, Ctrl-\)
+  std::string unfinished_;  // the line being typed then
   std::function<void()> when_waiting_;
   ExternalEdit edit_;
 
@@ -755,8 +626,6 @@ class LineEditor : public AnswerSource {
   Shown shown_;
   int columns_ = 80;
   int height_ = 24;
-  int reports_owed_ = 0;
-  bool answers_ = false;  // the terminal has said where the cursor is
   Rewrap rewrap_ = Rewrap::kUnknown;
   bool dirty_ = false;  // the answer changed since it was last painted
 };

@@ -81,11 +81,11 @@ Terminal::Terminal(int in_fd, int out_fd, const struct termios& found)
 
 Terminal::~Terminal() { GiveBack(); }
 
-bool Terminal::InForeground() const { return OwnsTerminal(in_fd_); }
+bool Terminal::InForeground(int fd) { return OwnsTerminal(fd); }
 
-bool Terminal::WaitForForeground() const {
+bool Terminal::WaitForForeground(int fd) {
   for (;;) {
-    pid_t group = tcgetpgrp(in_fd_);
+    pid_t group = tcgetpgrp(fd);
     if (group == -1) return false;
     if (group == getpgrp()) return true;
     if (IgnoredByCaller(SIGTTIN)) return false;

@@ -68,12 +68,14 @@ class Terminal {
   static constexpr size_t kMaxWayOut = 32;
   void SetWayOut(std::string_view bytes);
 
-  // True iff this process's group owns the terminal.
-  bool InForeground() const;
-  // Stops the process group (SIGTTIN) until it owns the terminal again.
-  // Returns false when it cannot wait for that (SIGTTIN ignored, or no
-  // terminal any more).
-  bool WaitForForeground() const;
+  // True iff this process's group owns the terminal (`fd`).
+  bool InForeground() const { return InForeground(in_fd_); }
+  static bool InForeground(int fd);
+  // Stops the process group (SIGTTIN) until it owns the terminal (`fd`)
+  // again. Returns false when it cannot wait for that (SIGTTIN ignored, or
+  // no terminal any more).
+  bool WaitForForeground() const { return WaitForForeground(in_fd_); }
+  static bool WaitForForeground(int fd);
 
   // Signals noted since last asked: a resize, a continue after a stop, one
   // of kNoticedEndings (the signal, or 0).
@@ -118,6 +120,23 @@ class Terminal {
   // blocked while the flags are looked at, so that none is missed between
   // the look and the wait (see WaitForInput).
   static void SignalsOfInterest(sigset_t* set);
+
+  // Blocks the signals of interest for its lifetime, so that none is
+  // missed between looking at their flags and the wait.
+  class InterestBlocked {
+   public:
+    InterestBlocked() {
+      sigset_t interest;
+      SignalsOfInterest(&interest);
+      sigprocmask(SIG_BLOCK, &interest, &old_);
+    }
+    ~InterestBlocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+    InterestBlocked(const InterestBlocked&) = delete;
+    InterestBlocked& operator=(const InterestBlocked&) = delete;
+
+   private:
+    sigset_t old_;
+  };
 
   // Waits until `fd` can be read or `timeout_ms` passes (-1: no limit),
   // with the signals of interest let through only during the wait. They
