@@ -1,7 +1,9 @@
-// The loop that ties the editor's parts together: keys (keys.h) change the
-// answer (answer.h), which is laid out (layout.h) and painted (paint.h) on
-// the terminal (terminal.h); the offers, the fill, pastes, resizes, Ctrl-Z
-// and the external editor are handled here.
+// The loop that ties the editor's parts together: events from the input
+// (input_queue.h) are dispatched; keys change the answer (answer.h), which
+// is laid out (layout.h) and brought to the screen (screen.h); Up, Down and
+// Tab take what the offers give (offers.h). The session (ended,
+// interrupted), the fill, pastes, resizes, Ctrl-Z and the external editor
+// are handled here.
 #include "questionnaire/line_editor.h"
 
 #include <errno.h>
@@ -27,8 +29,8 @@
 #include "questionnaire/keys.h"
 #include "questionnaire/layout.h"
 #include "questionnaire/offers.h"
-#include "questionnaire/paint.h"
 #include "questionnaire/paste.h"
+#include "questionnaire/screen.h"
 #include "questionnaire/terminal.h"
 #include "questionnaire/terminfo.h"
 #include "system/signals.h"
@@ -55,9 +57,6 @@ constexpr char kPasteCut[] =
     "git-msg: the paste did not end, and was cut here\r\n";
 constexpr char kAskCursor[] = "\033[6n";
 constexpr char kEditorProblem[] = "There was a problem with the editor\r\n";
-
-// What a resize does to the rows already drawn, once learnt.
-enum class Rewrap { kUnknown, kRewraps, kKeeps };
 
 class LineEditor : public AnswerSource {
  public:
@@ -119,18 +118,17 @@ class LineEditor : public AnswerSource {
       ended_ = true;
       return false;
     }
-    prompt_ = DecodeUtf8Text(prompt);
-    // A new answer, with the kill buffer of the last one.
-    std::u32string killed = answer_.killed();
-    answer_ = Answer();
-    answer_.set_killed(std::move(killed));
-    multi_line_ = suggestions.multi_line;
-    check_ = suggestions.check;
-    refuse_ = suggestions.refuse;
-    mark_past_ =
+    // A new question; its answer starts with the kill buffer of the last.
+    std::u32string killed = question_.answer.killed();
+    question_ = Question();
+    question_.prompt = DecodeUtf8Text(prompt);
+    question_.answer.set_killed(std::move(killed));
+    question_.multi_line = suggestions.multi_line;
+    question_.check = suggestions.check;
+    question_.refuse = suggestions.refuse;
+    question_.mark_past =
         suggestions.mark_past && Marks() ? suggestions.mark_past : std::nullopt;
-    warned_ = false;
-    offers_ = Offers(suggestions);
+    question_.offers = Offers(suggestions);
     Terminal::NoticingResizes resizes;
     Terminal::NoticingEndings endings;
     terminal_.Paste(true);
@@ -144,8 +142,8 @@ class LineEditor : public AnswerSource {
     }
     if (suggestions.fill) {
       std::string text = suggestions.fill();
-      if (!text.empty() && IsShowable(text, multi_line_)) {
-        answer_.Set(DecodeUtf8Text(text));
+      if (!text.empty() && IsShowable(text, question_.multi_line)) {
+        question_.answer.Set(DecodeUtf8Text(text));
         Redraw();
       }
     }
@@ -201,11 +199,11 @@ class LineEditor : public AnswerSource {
           if (Acceptable()) return Take();
           break;
         case KeyCode::kDeleteOrEnd:
-          if (answer_.text().empty()) {
+          if (question_.answer.text().empty()) {
             Leave();
             return std::nullopt;
           }
-          if (answer_.Delete()) Redraw();
+          if (question_.answer.Delete()) Redraw();
           break;
         case KeyCode::kPaste:
           if (key->cut) {
@@ -228,15 +226,14 @@ class LineEditor : public AnswerSource {
 
   // The keys that edit, move, recall or stop.
   void Act(const Key& key) {
-    if (std::optional<bool> edited = ApplyKey(key, &answer_)) {
+    if (std::optional<bool> edited = ApplyKey(key, &question_.answer)) {
       if (*edited) Redraw();
       return;
     }
     bool changed = false;
     switch (key.code) {
       case KeyCode::kRedraw:
-        terminal_.Write(ClearWindow(&shown_));
-        DrawAnew();
+        screen_.Clear();
         return;
       case KeyCode::kUp:
       case KeyCode::kDown:
@@ -266,10 +263,10 @@ class LineEditor : public AnswerSource {
   // The answer as shown, taken: redrawn trimmed, as it will be committed,
   // and the cursor on the row after it.
   std::string Take() {
-    std::string text = answer_.Utf8();
+    std::string text = question_.answer.Utf8();
     std::string_view trimmed = TrimSpace(text);
     if (trimmed.size() != text.size()) {
-      answer_.Set(DecodeUtf8Text(trimmed));
+      question_.answer.Set(DecodeUtf8Text(trimmed));
       Redraw();
     }
     Leave();
@@ -279,15 +276,17 @@ class LineEditor : public AnswerSource {
   // The cursor on the row after the whole answer.
   void Leave() {
     Flush();
-    terminal_.Write(PastTheEnd(&shown_));
+    screen_.MoveBelow();
   }
 
   // Lays the prompt and the answer out at the window's width now.
   Layout Now() const {
-    size_t marked_from = mark_past_ ? PastColumns(answer_.text(), *mark_past_)
-                                    : std::u32string::npos;
-    return LayOut(prompt_, answer_.text(), answer_.cursor(), columns_,
-                  marked_from);
+    size_t marked_from =
+        question_.mark_past
+            ? PastColumns(question_.answer.text(), *question_.mark_past)
+            : std::u32string::npos;
+    return LayOut(question_.prompt, question_.answer.text(),
+                  question_.answer.cursor(), screen_.columns(), marked_from);
   }
 
   // True iff the part of a header past its columns may be marked: NO_COLOR
@@ -307,22 +306,15 @@ class LineEditor : public AnswerSource {
   }
 
   // Draws the prompt and the answer from the cursor's row on, as new.
-  void DrawAnew() {
-    terminal_.Write(Forget(&shown_));
-    Redraw();
-  }
+  void DrawAnew() { screen_.Forget(); }
 
   // The answer changed: the terminal is brought up to date before the next
   // wait for a key, so a burst of keys (typed ahead, pasted) is drawn once.
-  void Redraw() { dirty_ = true; }
+  void Redraw() { screen_.Invalidate(); }
 
   // Brings the terminal up to date with the answer now.
   void Flush() {
-    if (!dirty_) return;
-    dirty_ = false;
-    std::string bytes = Paint(Now(), height_, &shown_);
-    terminal_.Write(bytes);
-    terminal_.SetWayOut(WayOut(shown_));
+    if (screen_.invalid()) screen_.Update(Now());
   }
 
   // Ctrl-C, Ctrl-\, or a signal from outside (Terminal::kNoticedEndings):
@@ -333,7 +325,7 @@ class LineEditor : public AnswerSource {
   void Interrupt(int sig, bool by_key) {
     bool raises = !by_key || interrupt_keys_ == InterruptKeys::kRaise;
     if (raises && IgnoredByCaller(sig)) return;
-    unfinished_ = answer_.Utf8();
+    unfinished_ = question_.answer.Utf8();
     interrupted_ = sig;
     by_key_ = by_key;
     ended_ = true;
@@ -367,30 +359,27 @@ class LineEditor : public AnswerSource {
     return true;
   }
 
-  void TakeSize() {
-    Terminal::Size size = terminal_.WindowSize();
-    columns_ = size.columns;
-    height_ = size.rows;
-  }
+  void TakeSize() { screen_.TakeSize(); }
 
   // Up (+1) or Down (-1) through the offers; the line typed comes back
   // below the newest.
   bool Walk(int step) {
-    std::optional<std::u32string> text = offers_.Walk(step, answer_.text());
+    std::optional<std::u32string> text =
+        question_.offers.Walk(step, question_.answer.text());
     if (!text) return false;
-    answer_.Set(*text);
+    question_.answer.Set(*text);
     return true;
   }
 
   // Tab: completes the text before the cursor, or lists the matches.
   void Complete() {
-    Offers::Completion completion = offers_.Complete(
-        EncodeUtf8(answer_.text().substr(0, answer_.cursor())));
+    Offers::Completion completion = question_.offers.Complete(EncodeUtf8(
+        question_.answer.text().substr(0, question_.answer.cursor())));
     if (!completion.insert.empty()) {
-      answer_.Insert(DecodeUtf8Text(completion.insert));
+      question_.answer.Insert(DecodeUtf8Text(completion.insert));
       Redraw();
     } else if (!completion.matches.empty()) {
-      ShowUnder(ListInColumns(completion.matches, columns_));
+      ShowUnder(ListInColumns(completion.matches, screen_.columns()));
     }
   }
 
@@ -398,18 +387,18 @@ class LineEditor : public AnswerSource {
   // say of it, and its check nothing either or has said it once (each
   // shown under the answer, which then stays open).
   bool Acceptable() {
-    std::string trimmed(TrimSpace(answer_.Utf8()));
-    if (refuse_) {
-      std::string said = refuse_(trimmed);
+    std::string trimmed(TrimSpace(question_.answer.Utf8()));
+    if (question_.refuse) {
+      std::string said = question_.refuse(trimmed);
       if (!said.empty()) {
         ShowUnder(said + "\r\n");
         return false;
       }
     }
-    if (!check_ || warned_) return true;
-    std::string said = check_(trimmed);
+    if (!question_.check || question_.warned) return true;
+    std::string said = question_.check(trimmed);
     if (said.empty()) return true;
-    warned_ = true;
+    question_.warned = true;
     ShowUnder(said + "\r\n");
     return false;
   }
@@ -418,8 +407,7 @@ class LineEditor : public AnswerSource {
   // terminal) under the answer, then the prompt and the answer again below.
   void ShowUnder(const std::string& rows) {
     Flush();
-    terminal_.Write(PastTheEnd(&shown_) + rows);
-    DrawAnew();
+    screen_.WriteBelow(rows);
   }
 
   // A bracketed paste. Where the answer may span lines and the paste holds
@@ -428,15 +416,16 @@ class LineEditor : public AnswerSource {
   // after it answers the next question, as if typed and ended with Enter.
   bool Pasted(const std::string& pasted) {
     std::string clean = CleanPaste(pasted);
-    if (multi_line_ && clean.find('\n') != std::string::npos) {
-      answer_.Insert(DecodeUtf8Text(clean));
+    if (question_.multi_line && clean.find('\n') != std::string::npos) {
+      question_.answer.Insert(DecodeUtf8Text(clean));
       Redraw();
       return true;
     }
     std::u32string text = DecodeUtf8Text(clean);
-    if (!multi_line_) std::replace(text.begin(), text.end(), U'\t', U' ');
+    if (!question_.multi_line)
+      std::replace(text.begin(), text.end(), U'\t', U' ');
     size_t end = text.find(U'\n');
-    answer_.Insert(std::u32string_view(text).substr(0, end));
+    question_.answer.Insert(std::u32string_view(text).substr(0, end));
     Redraw();
     if (end == std::u32string::npos) return false;
     std::vector<Key> typed;
@@ -458,11 +447,11 @@ class LineEditor : public AnswerSource {
   // (never as Enter), and a line under the answer says so.
   void PastedCut(const std::string& pasted) {
     std::u32string text = DecodeUtf8Text(CleanPaste(pasted));
-    if (!multi_line_) {
+    if (!question_.multi_line) {
       std::replace(text.begin(), text.end(), U'\t', U' ');
       std::replace(text.begin(), text.end(), U'\n', U' ');
     }
-    answer_.Insert(text);
+    question_.answer.Insert(text);
     Redraw();
     ShowUnder(kPasteCut);
   }
@@ -472,18 +461,17 @@ class LineEditor : public AnswerSource {
   // the editor saved an answer, which is then shown under the prompt and
   // taken; otherwise the line stays as it was and a line says so.
   bool EditExternally() {
-    if (!multi_line_ || !edit_) return false;
-    std::string typed = answer_.Utf8();
+    if (!question_.multi_line || !edit_) return false;
+    std::string typed = question_.answer.Utf8();
     Flush();
     // The prompt and the answer go: the editor's screen starts here, and the
     // answer comes back once, under the prompt.
-    std::string away = MoveTo(FirstReachable(shown_, height_), 0, &shown_);
-    terminal_.Write(away + EraseBelow());
+    screen_.EraseForOthers();
     terminal_.GiveBack();
     std::optional<std::string> saved = edit_(typed);
     if (!TakeBack()) return false;
     if (!saved) terminal_.Write(std::string("\r") + kEditorProblem);
-    if (saved) answer_.Set(DecodeUtf8Text(CleanPaste(*saved)));
+    if (saved) question_.answer.Set(DecodeUtf8Text(CleanPaste(*saved)));
     DrawAnew();
     return saved.has_value();
   }
@@ -514,10 +502,12 @@ class LineEditor : public AnswerSource {
         break;
       }
       size = terminal_.WindowSize();
-      if (size.columns == columns_ && size.rows == height_) return;
+      if (size.columns == screen_.columns() && size.rows == screen_.height()) {
+        return;
+      }
       // What is on the terminal counts, not what is still to be painted:
       // painting it now would be at the old width.
-      after = WhereAfterResize(shown_, size.columns);
+      after = screen_.Predict(size.columns);
       terminal_.Write(kAskCursor);
       input_.Asked();
       // Answers still owed to earlier questions come first: only the last
@@ -538,48 +528,18 @@ class LineEditor : public AnswerSource {
       // to a quarter of a second late, and only of the last of a storm).
       settled = !Terminal::TakeResized();
       if (settled && report && ++asked < kMaxReportTries &&
-          !Explains(*report, after, size) && LateResize()) {
+          !Screen::Explains(Cursor(*report), after, size) && LateResize()) {
         settled = false;
       }
     }
-    columns_ = size.columns;
-    height_ = size.rows;
-    int up;
-    if (!report) {
-      terminal_.Write(StartBelow(&shown_));
-      DrawAnew();
-      return;
-    }
-    int row = report->row - 1;
-    int column = report->column - 1;
-    bool rewrap_fits = column == after.rewrap_column;
-    bool keep_fits = column == after.keep_column;
-    // Where the cursor is tells the two apart when its column differs; when
-    // it does not, the terminal does as it did before, and the one first
-    // met is taken to rewrap, as most do.
-    Rewrap kind = rewrap_;
-    if (rewrap_fits != keep_fits) {
-      kind = rewrap_fits ? Rewrap::kRewraps : Rewrap::kKeeps;
-      rewrap_ = kind;
-    }
-    up = kind == Rewrap::kKeeps ? after.keep_rows : after.rewrap_rows;
-    up = std::min(up, row);  // rows above the window are out of reach
-    // In neither cell: what is on the terminal is not what was painted (a
-    // resize came while the terminal drew it), so where the prompt starts
-    // is unknown. Nothing above the cursor's row is erased; the prompt and
-    // the answer are drawn anew from there.
-    if (!rewrap_fits && !keep_fits) up = 0;
-    terminal_.Write(EraseFromRowsUp(up, &shown_));
-    Redraw();
+    screen_.Resized(
+        size, after,
+        report ? std::optional<Cell>(Cursor(*report)) : std::nullopt);
   }
 
-  // True iff the cursor cell in `report` (1-based) is inside a window of
-  // `size` and where a terminal of one kind or the other puts it.
-  static bool Explains(const Key& report, const AfterResize& after,
-                       const Terminal::Size& size) {
-    int column = report.column - 1;
-    return report.row <= size.rows && column < size.columns &&
-           (column == after.rewrap_column || column == after.keep_column);
+  // The cell a cursor report names, from 0.
+  static Cell Cursor(const Key& report) {
+    return {report.row - 1, report.column - 1};
   }
 
   // Waits a moment for a resize told late; true iff one came.
@@ -610,24 +570,23 @@ class LineEditor : public AnswerSource {
   std::function<void()> when_waiting_;
   ExternalEdit edit_;
 
-  // The question being asked.
-  std::u32string prompt_;
-  Answer answer_;
-  bool multi_line_ = false;
-  Check check_;   // the prompt's, or none
-  Check refuse_;  // the prompt's, or none
-  // Where the answer's characters start to be marked (answer_source.h).
-  std::optional<int> mark_past_;
   std::optional<bool> marks_;  // Marks(), once looked up
-  bool warned_ = false;        // check_ has shown its line for this answer
-  Offers offers_;
+  // The question being asked.
+  struct Question {
+    std::u32string prompt;
+    Answer answer;
+    bool multi_line = false;
+    Check check;   // the prompt's, or none
+    Check refuse;  // the prompt's, or none
+    // Where the answer's characters start to be marked (answer_source.h).
+    std::optional<int> mark_past;
+    bool warned = false;  // check has shown its line for this answer
+    Offers offers;
+  };
+  Question question_;
 
   // The screen.
-  Shown shown_;
-  int columns_ = 80;
-  int height_ = 24;
-  Rewrap rewrap_ = Rewrap::kUnknown;
-  bool dirty_ = false;  // the answer changed since it was last painted
+  Screen screen_{&terminal_};
 };
 
 }  // namespace

@@ -1,0 +1,79 @@
+// What the terminal shows of a prompt and its answer (the rows drawn),
+// against what it should show (the desired layout, handed in): painting
+// brings the one up to the other, drawing only the rows that differ. It
+// knows the window's size and, once a resize has told, whether the terminal
+// rewraps its rows or keeps them as drawn. Every byte it writes comes from
+// paint.h.
+#ifndef GIT_MSG_QUESTIONNAIRE_SCREEN_H_
+#define GIT_MSG_QUESTIONNAIRE_SCREEN_H_
+
+#include <optional>
+#include <string>
+
+#include "questionnaire/layout.h"
+#include "questionnaire/paint.h"
+#include "questionnaire/terminal.h"
+
+namespace gitmsg {
+
+class Screen {
+ public:
+  explicit Screen(Terminal* terminal) : terminal_(terminal) {}
+
+  int columns() const { return columns_; }
+  int height() const { return height_; }
+  // Learns the window's size now.
+  void TakeSize();
+
+  // The desired layout changed: it is painted at the next Update, so that
+  // a burst of keys is drawn once.
+  void Invalidate() { invalid_ = true; }
+  bool invalid() const { return invalid_; }
+  // Paints `desired` over what is shown, and makes the cursor's way past
+  // it the terminal's way out.
+  void Update(const Layout& desired);
+
+  // Forgets what is shown: drawing starts anew from the cursor's row.
+  void Forget();
+  // Ctrl-L: the window cleared, drawing anew from its top.
+  void Clear();
+  // The cursor on the row after all that is shown.
+  void MoveBelow();
+  // `rows` (each ended by CR LF, nothing in them that acts on the terminal)
+  // below all that is shown, then drawing anew below them.
+  void WriteBelow(const std::string& rows);
+  // Everything shown erased, from the first row that can be reached, for
+  // another program to draw from there; nothing is shown any more.
+  void EraseForOthers();
+
+  // Where the cursor would be, were the window `columns` wide now.
+  AfterResize Predict(int columns) const {
+    return WhereAfterResize(shown_, columns);
+  }
+  // True iff `cursor` (0-based) is inside a window of `size` and in the
+  // cell `after` predicts for one kind of terminal or the other.
+  static bool Explains(const Cell& cursor, const AfterResize& after,
+                       const Terminal::Size& size);
+  // The window is `size` now; the terminal put the cursor at `cursor`
+  // (0-based), or did not say. What is shown is erased from the prompt's
+  // first row (after `after`, for the kind of terminal the cursor tells),
+  // and drawing starts anew there; where the cursor is in neither predicted
+  // cell, or unknown, nothing above its row is erased.
+  void Resized(const Terminal::Size& size, const AfterResize& after,
+               const std::optional<Cell>& cursor);
+
+ private:
+  // What a resize does to the rows already drawn, once learnt.
+  enum class Rewrap { kUnknown, kRewraps, kKeeps };
+
+  Terminal* terminal_;
+  Shown shown_;
+  int columns_ = 80;
+  int height_ = 24;
+  Rewrap rewrap_ = Rewrap::kUnknown;
+  bool invalid_ = false;
+};
+
+}  // namespace gitmsg
+
+#endif  // GIT_MSG_QUESTIONNAIRE_SCREEN_H_
