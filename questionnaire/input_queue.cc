@@ -87,7 +87,8 @@ InputQueue::Event InputQueue::Next(int timeout_ms, bool signals,
   }
 }
 
-std::optional<Key> InputQueue::WaitForReport(
+std::optional<Key> InputQueue::WaitFor(
+    std::optional<KeyCode> code,
     std::chrono::steady_clock::time_point deadline) {
   std::deque<Key> typed;
   std::swap(typed, pending_);
@@ -99,11 +100,16 @@ std::optional<Key> InputQueue::WaitForReport(
     if (left <= 0) break;
     Event event = Next(static_cast<int>(left), /*signals=*/false);
     if (event.kind != Event::kKey) break;
-    if (event.key->code == KeyCode::kCursorReport) {
-      --owed_;
+    KeyCode got = event.key->code;
+    if (got == KeyCode::kCursorReport || got == KeyCode::kTerminalId) {
+      // An answer, to this question or to another still owed.
+      if (owed_ > 0) --owed_;
       answers_ = true;
-      report = std::move(event.key);
-      break;
+      if (!code || got == *code) {
+        report = std::move(event.key);
+        break;
+      }
+      continue;
     }
     typed.push_back(std::move(*event.key));
   }
@@ -116,7 +122,7 @@ std::optional<Key> InputQueue::WaitForReport(
 void InputQueue::DrainReports(int ms) {
   auto deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (owed_ > 0 && !gone_ && WaitForReport(deadline)) {
+  while (owed_ > 0 && !gone_ && WaitFor(std::nullopt, deadline)) {
   }
   owed_ = 0;
 }

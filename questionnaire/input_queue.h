@@ -54,7 +54,8 @@ class InputQueue {
   Event Next(int timeout_ms, bool signals,
              const std::function<void()>& before_wait = {});
 
-  // A question "where is the cursor" was sent: an answer is owed.
+  // A question to the terminal ("where is the cursor", "who are you") was
+  // sent: an answer is owed.
   void Asked() { ++owed_; }
   int owed() const { return owed_; }
   // The terminal has answered one (it does answer, if slowly).
@@ -65,7 +66,13 @@ class InputQueue {
   // Reads until the terminal says where the cursor is, or until
   // `deadline`; keys read meanwhile keep their turn.
   std::optional<Key> WaitForReport(
-      std::chrono::steady_clock::time_point deadline);
+      std::chrono::steady_clock::time_point deadline) {
+    return WaitFor(KeyCode::kCursorReport, deadline);
+  }
+  // The same for the terminal's answer to "who are you".
+  std::optional<Key> WaitForId(std::chrono::steady_clock::time_point deadline) {
+    return WaitFor(KeyCode::kTerminalId, deadline);
+  }
 
   // Reads the answers still owed, for `ms` at most, so that none reaches
   // whoever reads the terminal next.
@@ -75,6 +82,10 @@ class InputQueue {
   bool gone() const { return gone_; }
 
  private:
+  // Waits for an answer of `code` (nullopt: any answer).
+  std::optional<Key> WaitFor(std::optional<KeyCode> code,
+                             std::chrono::steady_clock::time_point deadline);
+
   int fd_;
   KeyDecoder decoder_;
   std::string unread_;       // bytes read, not yet decoded

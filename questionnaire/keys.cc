@@ -240,6 +240,15 @@ void KeyDecoder::EscapeByte(unsigned char byte, std::vector<Key>* keys) {
     keys->push_back(std::move(key));  // never a typed key: never dropped
     return;
   }
+  // "ESC [ > numbers c" and "ESC [ ? numbers c": who the terminal is.
+  if (sequence.size() > 3 && sequence.compare(0, 2, "\033[") == 0 &&
+      (sequence[2] == '>' || sequence[2] == '?') && sequence.back() == 'c' &&
+      sequence.find_first_not_of("0123456789;", 3) == sequence.size() - 1) {
+    Key id{KeyCode::kTerminalId};
+    id.text = sequence.substr(2, sequence.size() - 3);
+    keys->push_back(std::move(id));  // never a typed key: never dropped
+    return;
+  }
   const KeyBinding* binding = FindBinding(sequence);
   if (binding == nullptr) {
     drop_next_ = false;

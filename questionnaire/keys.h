@@ -15,6 +15,8 @@ enum class KeyCode {
   kCharacter,     // a character typed: `character`
   kPaste,         // a bracketed paste: `text`, the bytes as sent
   kCursorReport,  // the terminal's answer to "where is the cursor"
+  kTerminalId,    // its answer to "who are you": `text`, ">41;390;0" (DA2)
+                  // or "?62;22" (DA1)
   kEnter,
   kLeft,
   kRight,
@@ -47,7 +49,7 @@ struct Key {
 
   KeyCode code;
   char32_t character = 0;  // kCharacter: never a control or invisible one
-  std::string text;        // kPaste
+  std::string text;        // kPaste; kTerminalId
   bool cut = false;        // kPaste: it had no end, and was cut short
   int row = 0;             // kCursorReport: 1-based, as the terminal says
   int column = 0;
@@ -130,7 +132,8 @@ inline constexpr size_t kMaxEscapeLength = 32;
 // followed by anything but Ctrl-E is dropped with the key that follows.
 // "ESC [ 200 ~" starts a paste, which runs to "ESC [ 201 ~" and becomes one
 // kPaste; "ESC [ row ; column R" is a kCursorReport, also where it comes
-// inside a paste (it is then no part of the paste). A paste that reaches
+// inside a paste (it is then no part of the paste); "ESC [ > numbers c"
+// and "ESC [ ? numbers c" are a kTerminalId. A paste that reaches
 // kMaxPasteBytes without its end is cut there (a kPaste with `cut`), and
 // what follows is dropped until the input pauses (Pause). Sequences of the
 // forms terminals send for keys are dropped whole when unbound: CSI with

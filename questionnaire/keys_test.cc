@@ -62,6 +62,8 @@ TEST(KeyDecoderTest, BytesBecomeKeys) {
       {"Alt-Backspace", "\033\x7f\033\x08",
        Code(KeyCode::kKillWordLeft) + Code(KeyCode::kKillWordLeft)},
       {"Ctrl-Y", "\x19", Code(KeyCode::kYank)},
+      {"who the terminal is (DA2, DA1)", "\033[>41;390;0c\033[?62;22cx",
+       Code(KeyCode::kTerminalId) + Code(KeyCode::kTerminalId) + "x"},
       {"Ctrl-_ and Ctrl-/", "\x1f", Code(KeyCode::kUndo)},
       {"Ctrl-C, Ctrl-\\ and Ctrl-Z are keys", "\x03\x1c\x1a",
        Code(KeyCode::kInterrupt) + Code(KeyCode::kQuit) +

@@ -56,16 +56,19 @@ constexpr int kReportDrainMs = 1000;
 constexpr char kPasteCut[] =
     "git-msg: the paste did not end, and was cut here\r\n";
 constexpr char kAskCursor[] = "\033[6n";
+constexpr char kAskWho[] = "\033[>c\033[c";
 constexpr char kEditorProblem[] = "There was a problem with the editor\r\n";
 
 class LineEditor : public AnswerSource {
  public:
   LineEditor(InputReader* reader, int out_fd, const struct termios& found,
-             InterruptKeys interrupt_keys)
+             InterruptKeys interrupt_keys, SignalGroup signal_group)
       : reader_(reader),
         terminal_(reader->fd(), out_fd, found),
         input_(reader->fd()),
-        interrupt_keys_(interrupt_keys) {}
+        interrupt_keys_(interrupt_keys),
+        signal_group_(signal_group ? std::move(signal_group)
+                                   : [](int sig) { kill(0, sig); }) {}
   ~LineEditor() override { Finished(); }
   LineEditor(const LineEditor&) = delete;
   LineEditor& operator=(const LineEditor&) = delete;
@@ -95,7 +98,7 @@ class LineEditor : public AnswerSource {
     // Ctrl-C: the whole process group, as the terminal would have sent it
     // (git under `git msg` too). Any other signal came from outside.
     if (by_key_) {
-      kill(0, interrupted_);
+      signal_group_(interrupted_);
     } else {
       EndBySignal(interrupted_);
     }
@@ -251,7 +254,8 @@ class LineEditor : public AnswerSource {
       case KeyCode::kSuspend:
         Stop(SIGTSTP);
         return;
-      case KeyCode::kCursorReport:  // one that came after its wait
+      case KeyCode::kCursorReport:  // an answer that came after its wait
+      case KeyCode::kTerminalId:
         input_.AnsweredLate();
         return;
       default:
@@ -340,7 +344,7 @@ class LineEditor : public AnswerSource {
     if (IgnoredByCaller(sig)) return;
     Leave();
     terminal_.GiveBack();
-    kill(0, sig);
+    signal_group_(sig);
     // Continued (`fg`), or the signal was not taken.
     if (TakeBack()) DrawAnew();
   }
@@ -532,9 +536,30 @@ class LineEditor : public AnswerSource {
         settled = false;
       }
     }
+    if (report && screen_.Undecided(after, Cursor(*report))) LearnKind();
     screen_.Resized(
         size, after,
         report ? std::optional<Cell>(Cursor(*report)) : std::nullopt);
+  }
+
+  // Asks the terminal who it is, once a run, where only that can tell
+  // whether it rewraps its rows: "ESC [ > c" (DA2), then "ESC [ c" (DA1),
+  // which every terminal answers, so that one without the first is not
+  // waited for.
+  void LearnKind() {
+    if (asked_who_) return;
+    asked_who_ = true;
+    terminal_.Write(kAskWho);
+    input_.Asked();
+    input_.Asked();
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(input_.answers() ? kReportDrainMs
+                                                               : kReportWaitMs);
+    std::optional<Key> id = input_.WaitForId(deadline);
+    if (!id) return;
+    if (std::optional<bool> keeps = Screen::KeepsRows(id->text)) {
+      screen_.KnowKind(*keeps);
+    }
   }
 
   // The cell a cursor report names, from 0.
@@ -563,14 +588,16 @@ class LineEditor : public AnswerSource {
   Terminal terminal_;
   InputQueue input_;
   InterruptKeys interrupt_keys_;
-  bool ended_ = false;      // input ended: every later answer is absent
-  int interrupted_ = 0;     // the signal that stopped the questions, or 0
-  bool by_key_ = false;     // ... typed as a key (Ctrl-C, Ctrl-\)
-  std::string unfinished_;  // the line being typed then
+  SignalGroup signal_group_;  // what Ctrl-Z and Ctrl-C do to the group
+  bool ended_ = false;        // input ended: every later answer is absent
+  int interrupted_ = 0;       // the signal that stopped the questions, or 0
+  bool by_key_ = false;       // ... typed as a key (Ctrl-C, Ctrl-\)
+  std::string unfinished_;    // the line being typed then
   std::function<void()> when_waiting_;
   ExternalEdit edit_;
 
   std::optional<bool> marks_;  // Marks(), once looked up
+  bool asked_who_ = false;     // LearnKind asked the terminal
   // The question being asked.
   struct Question {
     std::u32string prompt;
@@ -592,7 +619,8 @@ class LineEditor : public AnswerSource {
 }  // namespace
 
 std::unique_ptr<AnswerSource> OpenLineEditor(InputReader* reader, int out_fd,
-                                             InterruptKeys interrupt_keys) {
+                                             InterruptKeys interrupt_keys,
+                                             SignalGroup signal_group) {
   int in_fd = reader->fd();
   if (isatty(in_fd) != 1 || isatty(out_fd) != 1) return nullptr;
   const char* term = getenv("TERM");
@@ -601,8 +629,8 @@ std::unique_ptr<AnswerSource> OpenLineEditor(InputReader* reader, int out_fd,
   }
   struct termios modes;
   if (tcgetattr(in_fd, &modes) != 0) return nullptr;
-  auto editor =
-      std::make_unique<LineEditor>(reader, out_fd, modes, interrupt_keys);
+  auto editor = std::make_unique<LineEditor>(
+      reader, out_fd, modes, interrupt_keys, std::move(signal_group));
   if (!editor->Start()) return nullptr;  // before anything is shown
   return editor;
 }

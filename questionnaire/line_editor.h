@@ -7,6 +7,7 @@
 #ifndef GIT_MSG_QUESTIONNAIRE_LINE_EDITOR_H_
 #define GIT_MSG_QUESTIONNAIRE_LINE_EDITOR_H_
 
+#include <functional>
 #include <memory>
 
 #include "questionnaire/answer_source.h"
@@ -30,10 +31,17 @@ namespace gitmsg {
 // the terminal would have ended it (EndInterrupted); with kReturn they only
 // stop the questions, whatever the caller ignored, and the caller ends as
 // it chooses (a hook's non-zero status, which git must live to see).
+//
+// `signal_group` is what Ctrl-Z (SIGTSTP) and Ctrl-C with kRaise (SIGINT)
+// do to the program's process group: by default, signal it, as the
+// terminal would have; a test hands in its own, so that the program
+// driving the editor is neither stopped nor ended.
 enum class InterruptKeys { kRaise, kReturn };
+using SignalGroup = std::function<void(int sig)>;
 std::unique_ptr<AnswerSource> OpenLineEditor(
     InputReader* reader, int out_fd,
-    InterruptKeys interrupt_keys = InterruptKeys::kRaise);
+    InterruptKeys interrupt_keys = InterruptKeys::kRaise,
+    SignalGroup signal_group = {});
 
 }  // namespace gitmsg
 

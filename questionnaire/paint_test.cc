@@ -7,102 +7,12 @@
 #include <vector>
 
 #include "common/unicode.h"
+#include "tests/grid.h"
 
 namespace gitmsg {
 namespace {
 
-// A small terminal that keeps rows as drawn and understands exactly what
-// the painter may send: CR, LF, CSI n A/B/C, CSI K, CSI J, and reverse
-// video on and off (CSI 7 m, CSI 27 m), which no write leaves on. Anything
-// else fails the test.
-class Grid {
- public:
-  explicit Grid(int columns, int rows) : columns_(columns), rows_(rows) {
-    cells_.assign(static_cast<size_t>(rows), std::u32string());
-  }
-
-  void Feed(const std::string& bytes) {
-    std::u32string text = DecodeUtf8Text(bytes);
-    for (size_t i = 0; i < text.size(); ++i) {
-      char32_t c = text[i];
-      if (c == '\r') {
-        x_ = 0;
-      } else if (c == '\n') {
-        if (++y_ == rows_) {
-          cells_.erase(cells_.begin());
-          cells_.emplace_back();
-          y_ = rows_ - 1;
-        }
-      } else if (c == 0x1B) {
-        ASSERT_EQ(text[++i], U'[');
-        int n = 0;
-        bool given = false;
-        while (text[++i] >= '0' && text[i] <= '9') {
-          n = n * 10 + static_cast<int>(text[i] - '0');
-          given = true;
-        }
-        if (!given) n = 1;
-        switch (text[i]) {
-          case 'A':
-            y_ = std::max(0, y_ - n);
-            break;
-          case 'B':
-            y_ = std::min(rows_ - 1, y_ + n);
-            break;
-          case 'C':
-            x_ = std::min(columns_ - 1, x_ + n);
-            break;
-          case 'K':
-            Row().resize(std::min(Row().size(), size_t(x_)));
-            break;
-          case 'J':
-            Row().resize(std::min(Row().size(), size_t(x_)));
-            for (int r = y_ + 1; r < rows_; ++r) cells_[size_t(r)].clear();
-            break;
-          case 'm':
-            ASSERT_TRUE(n == 7 || n == 27) << "sent SGR " << n;
-            reverse_ = n == 7;
-            break;
-          default:
-            FAIL() << "sent " << static_cast<char>(text[i]);
-        }
-      } else {
-        ASSERT_GE(c, 0x20u);
-        int width = CharWidth(c);
-        if (width == 0) continue;
-        ASSERT_LE(x_ + width, columns_) << "drawn past the row's end";
-        std::u32string& row = Row();
-        if (row.size() < size_t(x_)) row.resize(size_t(x_), U' ');
-        row.replace(size_t(x_),
-                    std::min(row.size() - size_t(x_), size_t(width)),
-                    width == 2 ? std::u32string{c, U'\0'} : std::u32string{c});
-        x_ += width;
-        if (x_ == columns_) x_ = columns_ - 1;  // waits to wrap
-      }
-    }
-    EXPECT_FALSE(reverse_) << "reverse video left on";
-  }
-
-  std::vector<std::string> Rows(int from, int count) {
-    std::vector<std::string> out;
-    for (int r = from; r < from + count; ++r) {
-      std::u32string row = cells_[size_t(r)];
-      row.erase(std::remove(row.begin(), row.end(), U'\0'), row.end());
-      while (!row.empty() && row.back() == U' ') row.pop_back();
-      out.push_back(EncodeUtf8(row));
-    }
-    return out;
-  }
-  int y() const { return y_; }
-  int x() const { return x_; }
-
- private:
-  std::u32string& Row() { return cells_[size_t(y_)]; }
-  int columns_, rows_;
-  std::vector<std::u32string> cells_;
-  int x_ = 0, y_ = 0;
-  bool reverse_ = false;
-};
+using gitmsg_test::Grid;
 
 // The rows as a terminal shows them: trailing blanks dropped, marking
 // unseen.

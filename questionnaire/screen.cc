@@ -45,6 +45,22 @@ bool Screen::Explains(const Cell& cursor, const AfterResize& after,
           cursor.column == after.keep_column);
 }
 
+bool Screen::Undecided(const AfterResize& after, const Cell& cursor) const {
+  return rewrap_ == Rewrap::kUnknown && cursor.column == after.rewrap_column &&
+         cursor.column == after.keep_column &&
+         after.rewrap_rows != after.keep_rows;
+}
+
+std::optional<bool> Screen::KeepsRows(const std::string& id) {
+  // The first number names the kind of terminal it answers as.
+  if (id.empty() || id[0] != '>') return std::nullopt;
+  std::string kind = id.substr(1, id.find(';') - 1);
+  if (kind == "41") return true;                  // xterm (as a VT420)
+  if (kind == "84") return false;                 // tmux ('T')
+  if (kind == "65" || kind == "1") return false;  // VTE, kitty
+  return std::nullopt;
+}
+
 void Screen::Resized(const Terminal::Size& size, const AfterResize& after,
                      const std::optional<Cell>& cursor) {
   columns_ = size.columns;

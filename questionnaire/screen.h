@@ -54,6 +54,19 @@ class Screen {
   // cell `after` predicts for one kind of terminal or the other.
   static bool Explains(const Cell& cursor, const AfterResize& after,
                        const Terminal::Size& size);
+  // True iff the cursor at `cursor` cannot tell whether the terminal
+  // rewraps its rows or keeps them (it is in the cell both would put it
+  // in), the two would mean different rows, and no resize has told.
+  bool Undecided(const AfterResize& after, const Cell& cursor) const;
+  // Whether a terminal keeps its rows as drawn on a resize (xterm), or
+  // rewraps them (tmux, VTE, kitty), by its answer to "who are you" (DA2,
+  // "ESC [ > c": ">41;390;0"); nullopt for one not in the table.
+  static std::optional<bool> KeepsRows(const std::string& id);
+  // The terminal is known to keep its rows, or to rewrap them.
+  void KnowKind(bool keeps) {
+    rewrap_ = keeps ? Rewrap::kKeeps : Rewrap::kRewraps;
+  }
+
   // The window is `size` now; the terminal put the cursor at `cursor`
   // (0-based), or did not say. What is shown is erased from the prompt's
   // first row (after `after`, for the kind of terminal the cursor tells),

@@ -20,6 +20,41 @@ except ImportError:
 PROMPT = "对本次提交进行简短描述(必填): "
 
 
+def first_resize_left_of_the_cursor(git_msg):
+    """The first resize, narrower with the cursor left of the new width:
+    both kinds of terminal put the cursor in the same cell, and only the
+    terminal's answer to "who are you" (xterm's) tells that it keeps its
+    rows. No row above the prompt is taken."""
+    env, repo = scratch_repo()
+    subprocess.run("echo b > b && git add b", shell=True, cwd=repo, env=env,
+                   check=True)
+    term = Terminal([git_msg], env, repo, 60, 30, da2=">41;390;0")
+    if not term.wait_for("提交类型"):
+        return ["no type prompt: %r" % term.rows()]
+    term.type("1\r")
+    term.wait_for("影响范围")
+    term.type("ui\r")
+    term.wait_for("简短描述")
+    answer = "0123456789abcdefghijklmnopqrstuvwxyz"
+    term.type(answer)
+    term.settle()
+    term.resize(40)
+    term.settle()
+    failures = []
+    expected = rows_of(PROMPT + answer, 40)
+    rows = term.rows()
+    last = max(i for i, r in enumerate(rows) if r)
+    top = last + 1 - len(expected)
+    if rows[top:last + 1] != expected:
+        failures.append("first resize: shown %r, expected %r" %
+                        (rows[top:last + 1], expected))
+    if not rows[top - 2].startswith("说明本次"):
+        failures.append("first resize: the rows above changed: %r" % rows)
+    term.type("\r\r\r\r")
+    term.proc.wait(timeout=10)
+    return failures
+
+
 def main():
     git_msg = sys.argv[1]
     env, repo = scratch_repo()
@@ -84,6 +119,7 @@ def main():
                               text=True).stdout.strip()
     if recorded != "feat(ui): " + answer:
         failures.append("git recorded %r" % recorded)
+    failures += first_resize_left_of_the_cursor(git_msg)
     for failure in failures:
         print(failure)
     return 1 if failures else 0

@@ -40,7 +40,10 @@ def rows_of(text, columns):
 
 
 class Terminal:
-    def __init__(self, argv, env, cwd, columns, lines):
+    def __init__(self, argv, env, cwd, columns, lines, da2=None):
+        # What the terminal answers to "who are you" (CSI > c), as pyte does
+        # not: ">41;390;0" to answer as xterm does; None for no answer.
+        self.da2 = da2
         self.screen = pyte.Screen(columns, lines)
         self.stream = pyte.Stream(self.screen)
         self.master, slave = pty.openpty()
@@ -71,7 +74,12 @@ class Terminal:
             return False
         if not data:
             return False
-        self.stream.feed(self.decoder.decode(data))
+        text = self.decoder.decode(data)
+        if "\x1b[>c" in text:
+            text = text.replace("\x1b[>c", "")
+            if self.da2 is not None:
+                os.write(self.master, ("\x1b[" + self.da2 + "c").encode())
+        self.stream.feed(text)
         return True
 
     def pump(self, seconds):
