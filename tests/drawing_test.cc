@@ -53,7 +53,7 @@ TEST_F(PassphraseTest, SigningAsksForThePassphraseAtTheTerminal) {
   // GPG_TTY is not set, as in many shells.
   Screen screen(root_, EnvStrings(), repo_, 80, 24, {"-S"});
   ASSERT_TRUE(screen.ok());
-  ASSERT_TRUE(screen.WaitFor("提交类型"));
+  ASSERT_TRUE(screen.WaitFor(kTypeMark));
   screen.Type("1\rcore\rsigned\r\r\r\r");
   ASSERT_TRUE(screen.WaitFor("Passphrase")) << screen.Drawn();
   screen.Type("secret\r");
@@ -285,11 +285,11 @@ TEST_P(DrawingTest, TheScreenShowsWhatIsCommittedWithTheCursorInPlace) {
     Sh("date +%N >> a.txt && git add a.txt");
     Screen screen(root_, EnvStrings(), repo_, c.columns);
     ASSERT_TRUE(screen.ok());
-    ASSERT_TRUE(screen.WaitFor("提交类型"));
+    ASSERT_TRUE(screen.WaitFor(kTypeMark));
     screen.Type("1\r");
-    ASSERT_TRUE(screen.WaitFor("影响范围"));
+    ASSERT_TRUE(screen.WaitFor(kScopeMark));
     screen.Type("x\r");
-    ASSERT_TRUE(screen.WaitFor("简短描述"));
+    ASSERT_TRUE(screen.WaitFor(kSubjectMark));
     ASSERT_TRUE(Play(screen, c.steps));
     std::vector<std::string> expected =
         Rendered(kSubjectPrompt + c.shown, c.columns);
@@ -327,11 +327,11 @@ TEST_P(DrawingTest, AResizeWhileTypingRedrawsWithoutStrayRows) {
     Sh("date +%N >> a.txt && git add a.txt");
     Screen screen(root_, EnvStrings(), repo_, 40);
     ASSERT_TRUE(screen.ok());
-    ASSERT_TRUE(screen.WaitFor("提交类型"));
+    ASSERT_TRUE(screen.WaitFor(kTypeMark));
     screen.Type("1\r");
-    ASSERT_TRUE(screen.WaitFor("影响范围"));
+    ASSERT_TRUE(screen.WaitFor(kScopeMark));
     screen.Type("x\ry\r\r");
-    ASSERT_TRUE(screen.WaitFor("不兼容"));
+    ASSERT_TRUE(screen.WaitFor(kBreakingMark));
     ASSERT_TRUE(Play(screen, c.steps));
     for (int columns : {24, 60, 20, 80, 33, 40}) {
       SCOPED_TRACE(columns);
@@ -389,9 +389,9 @@ TEST_P(DrawingTest, APromptAsWideAsTheWindowIsFollowedByOneBlankRow) {
     Sh("date +%N >> a.txt && git add a.txt");
     Screen screen(root_, EnvStrings(), repo_, 80);
     ASSERT_TRUE(screen.ok());
-    ASSERT_TRUE(screen.WaitFor("提交类型"));
+    ASSERT_TRUE(screen.WaitFor(kTypeMark));
     screen.Type("1\rx\ry\r\r");
-    ASSERT_TRUE(screen.WaitFor("不兼容"));
+    ASSERT_TRUE(screen.WaitFor(kBreakingMark));
     screen.Type(std::string(answer) + "\r");
     ASSERT_TRUE(screen.WaitFor("issues"));
     ASSERT_TRUE(screen.Settle());
@@ -429,9 +429,9 @@ TEST_F(ListingTest, TabListsEveryMatchInColumnsAndNothingThatControlsIt) {
   Sh("date +%N >> a.txt && git add a.txt");
   Screen screen(root_, EnvStrings(), repo_, 80);
   ASSERT_TRUE(screen.ok());
-  ASSERT_TRUE(screen.WaitFor("提交类型"));
+  ASSERT_TRUE(screen.WaitFor(kTypeMark));
   screen.Type("1\r");
-  ASSERT_TRUE(screen.WaitFor("影响范围"));
+  ASSERT_TRUE(screen.WaitFor(kScopeMark));
   // Matches that share only part of a character are listed.
   screen.Type("a\t\t");
   ASSERT_TRUE(screen.Settle());
@@ -484,7 +484,7 @@ TEST_F(ListingTest, APasteOfSeveralLinesIsAWholeBodyElsewhereOneAnswerALine) {
     Sh("date +%N >> a.txt && git add a.txt");
     Screen screen(root_, EnvStrings(), repo_, 80, 40);
     ASSERT_TRUE(screen.ok());
-    ASSERT_TRUE(screen.WaitFor("提交类型"));
+    ASSERT_TRUE(screen.WaitFor(kTypeMark));
     for (const std::string& step : c.steps) {
       if (step[0] == '|') {
         screen.Paste(step.substr(1));
@@ -509,7 +509,7 @@ TEST_F(ListingTest, CtrlXCtrlEEditsTheBodyInGitsEditor) {
   Sh("date +%N >> a.txt && git add a.txt");
   Screen screen(root_, EnvStrings(), repo_, 80, 40);
   ASSERT_TRUE(screen.ok());
-  ASSERT_TRUE(screen.WaitFor("提交类型"));
+  ASSERT_TRUE(screen.WaitFor(kTypeMark));
   // At the scope, where an answer is one line, Ctrl-X Ctrl-E does nothing.
   screen.Type("1\rcore");
   screen.Press("C-x C-e");
@@ -520,7 +520,7 @@ TEST_F(ListingTest, CtrlXCtrlEEditsTheBodyInGitsEditor) {
   ASSERT_TRUE(screen.Settle());
   // The prompt once, followed by the answer as it will be committed.
   std::vector<std::string> rows = screen.Rows();
-  EXPECT_EQ(RowsHolding(rows, "完整描述"), 1) << screen.Drawn();
+  EXPECT_EQ(RowsHolding(rows, kBodyMark), 1) << screen.Drawn();
   EXPECT_EQ(RowsHolding(rows, "First paragraph"), 1) << screen.Drawn();
   screen.Type("\r\r");
   EXPECT_EQ(screen.Wait(), 0) << screen.Drawn();
@@ -550,9 +550,9 @@ TEST_F(ListingTest, CtrlZAndFgThroughGitMsgTenTimes) {
   ASSERT_TRUE(screen.ok());
   ASSERT_TRUE(screen.WaitFor("shell>"));
   screen.Type("stty -g > ../before; git msg\r");
-  ASSERT_TRUE(screen.WaitFor("提交类型")) << screen.Drawn();
+  ASSERT_TRUE(screen.WaitFor(kTypeMark)) << screen.Drawn();
   screen.Type("3\r");
-  ASSERT_TRUE(screen.WaitFor("影响范围")) << screen.Drawn();
+  ASSERT_TRUE(screen.WaitFor(kScopeMark)) << screen.Drawn();
   screen.Type("文档");
   std::string typed = "文档";
   for (int round = 0; round < 10; ++round) {
@@ -561,7 +561,7 @@ TEST_F(ListingTest, CtrlZAndFgThroughGitMsgTenTimes) {
     ASSERT_TRUE(screen.WaitFor("Stopped")) << screen.Drawn();
     // The screen is cleared, so that what comes back is seen alone.
     screen.Type("printf '\\033[H\\033[2J'; fg\r");
-    ASSERT_TRUE(screen.WaitFor("影响范围")) << screen.Drawn();
+    ASSERT_TRUE(screen.WaitFor(kScopeMark)) << screen.Drawn();
     std::string key = std::to_string(round);
     screen.Type(key);
     typed += key;
@@ -571,7 +571,7 @@ TEST_F(ListingTest, CtrlZAndFgThroughGitMsgTenTimes) {
     std::vector<std::string> rows = screen.Rows();
     EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
                             [](const std::string& row) {
-                              return row.find("影响范围") != std::string::npos;
+                              return row.find(kScopeMark) != std::string::npos;
                             }),
               1)
         << screen.Drawn();
@@ -593,14 +593,14 @@ TEST_F(ListingTest, AFailingEditorLeavesTheLineAndSaysSo) {
   Sh("date +%N >> a.txt && git add a.txt");
   Screen screen(root_, EnvStrings(), repo_, 80, 40);
   ASSERT_TRUE(screen.ok());
-  ASSERT_TRUE(screen.WaitFor("提交类型"));
+  ASSERT_TRUE(screen.WaitFor(kTypeMark));
   screen.Type("1\rcore\rsubject\rFirst paragraph");
   ASSERT_TRUE(screen.Settle());
   screen.Press("C-x C-e");
   ASSERT_TRUE(screen.WaitFor("There was a problem with the editor"));
   ASSERT_TRUE(screen.Settle());
   std::vector<std::string> rows = screen.Rows();
-  EXPECT_EQ(RowsHolding(rows, "完整描述"), 1) << screen.Drawn();
+  EXPECT_EQ(RowsHolding(rows, kBodyMark), 1) << screen.Drawn();
   EXPECT_EQ(LastRows(screen.Drawn(), 2),
             (std::vector<std::string>{
                 "There was a problem with the editor",
@@ -620,9 +620,9 @@ TEST_F(ListingTest, AnEmojiFamilyIsOneCharacterAsWideAsDrawn) {
       "\xF0\x9F\x91\xA7";
   Screen screen(root_, EnvStrings(), repo_, 80);
   ASSERT_TRUE(screen.ok());
-  ASSERT_TRUE(screen.WaitFor("提交类型"));
+  ASSERT_TRUE(screen.WaitFor(kTypeMark));
   screen.Type("1\rcore\r");
-  ASSERT_TRUE(screen.WaitFor("简短描述"));
+  ASSERT_TRUE(screen.WaitFor(kSubjectMark));
   screen.Type(family + "x");
   ASSERT_TRUE(screen.WaitFor("x"));
   ASSERT_TRUE(screen.Settle());
@@ -648,9 +648,9 @@ TEST_F(ListingTest, AStormOfResizesIsPaintedAtTheLastSize) {
       "这是一个很长的标题这是一个很长的标题这是一个很长的标题用来测试看看";
   Screen screen(root_, EnvStrings(), repo_, 80, 30);
   ASSERT_TRUE(screen.ok());
-  ASSERT_TRUE(screen.WaitFor("提交类型"));
+  ASSERT_TRUE(screen.WaitFor(kTypeMark));
   screen.Type("1\rcore\r");
-  ASSERT_TRUE(screen.WaitFor("简短描述"));
+  ASSERT_TRUE(screen.WaitFor(kSubjectMark));
   screen.Type(subject);
   ASSERT_TRUE(screen.WaitFor("看看"));
   ASSERT_TRUE(screen.Settle());
@@ -677,7 +677,7 @@ TEST_F(ListingTest, AStormOfResizesIsPaintedAtTheLastSize) {
                            return r.find(text) != std::string::npos;
                          });
   };
-  EXPECT_GE(count("简短描述"), 1) << drawn;
+  EXPECT_GE(count(kSubjectMark), 1) << drawn;
   EXPECT_EQ(count("影响范围(必填): core"), 1) << drawn;
   EXPECT_EQ(count("提交类型(必填): 1"), 1) << drawn;
   EXPECT_EQ(count("[8] chore:"), 1) << drawn;
@@ -698,7 +698,7 @@ TEST_F(ListingTest, CtrlCLeavesAWrappedAnswerWhole) {
     command += ShellWord(word) + " ";
   }
   screen.Type("clear; " + command + "\r");
-  ASSERT_TRUE(screen.WaitFor("提交类型")) << screen.Drawn();
+  ASSERT_TRUE(screen.WaitFor(kTypeMark)) << screen.Drawn();
   screen.Type("1\rx\r修复窗口在小屏幕上的布局错位问题以及更多");
   ASSERT_TRUE(screen.WaitFor("以及更多")) << screen.Drawn();
   screen.Press("Home");
@@ -724,9 +724,9 @@ TEST_F(ListingTest, AnAnswerTallerThanTheWindowKeepsTheVisibleRowsRight) {
   const int kColumns = 40, kRows = 20;
   Screen screen(root_, EnvStrings(), repo_, kColumns, kRows);
   ASSERT_TRUE(screen.ok());
-  ASSERT_TRUE(screen.WaitFor("提交类型"));
+  ASSERT_TRUE(screen.WaitFor(kTypeMark));
   screen.Type("1\rx\r");
-  ASSERT_TRUE(screen.WaitFor("简短描述"));
+  ASSERT_TRUE(screen.WaitFor(kSubjectMark));
   std::string answer;
   for (int i = 0; i < 100; ++i) {
     answer += "word" + std::to_string(i % 10) + "-abc";

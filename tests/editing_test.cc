@@ -261,7 +261,7 @@ TEST_F(EditingTest, CtrlDAtAnOptionalPromptLeavesOutTheRestAndCommits) {
                                                                << term.screen();
     EXPECT_EQ(LastMessage(), c.message) << c.name;
     // No prompt after the one Ctrl-D ended.
-    EXPECT_EQ(term.screen().find("列出关闭的issues"), std::string::npos)
+    EXPECT_EQ(term.screen().find(kClosesMark), std::string::npos)
         << c.name;
   }
 }
@@ -429,7 +429,7 @@ TEST_F(SlowHistoryTest, KeysTypedAheadAreKeptNeitherEchoedNorCut) {
   EXPECT_TRUE(LastSubject() == "feat(" + scope + "): s\n");  // 5000 bytes
   // The terminal echoed none of it: before the subject's prompt, the scope
   // was drawn once, by the editor (an echo would draw it a second time).
-  std::string shown = term.screen().substr(0, term.screen().find("简短描述"));
+  std::string shown = term.screen().substr(0, term.screen().find(kSubjectMark));
   long drawn = std::count(shown.begin(), shown.end(), 'c');
   EXPECT_GE(drawn, 5000);
   EXPECT_LT(drawn, 7500);

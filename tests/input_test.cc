@@ -31,11 +31,11 @@ class InputTest : public TerminalRepoTest {
 // Enter again.
 TEST_F(InputTest, APasteThatNeverEndsIsCutAfterAPause) {
   Terminal term(EnvStrings(), repo_);
-  At(term, "提交类型", "1\r");
-  At(term, "影响范围", "\x1b[200~core\rmore");
+  At(term, kTypeMark, "1\r");
+  At(term, kScopeMark, "\x1b[200~core\rmore");
   ASSERT_TRUE(term.WaitFor("the paste did not end", 10)) << term.screen();
   term.Type(" x\r");
-  At(term, "简短描述", "s\r\r\r\r");
+  At(term, kSubjectMark, "s\r\r\r\r");
   int status = term.Wait();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << term.screen();
   EXPECT_EQ(Message(), "feat(core more x): s\n\n");
@@ -63,11 +63,11 @@ TEST_F(InputTest, CursorReportsNeverEnterAnAnswerNorReachTheShell) {
     ASSERT_TRUE(term.WaitForRawMode()) << term.screen();
     ASSERT_TRUE(term.Type(keys));
   };
-  at("提交类型", "1\r");
-  at("影响范围", "core\r");
-  at("简短描述", "s\r");
-  at("完整描述", "\x1b[200~first half \x1b[20;7Rsecond half\x1b[201~\r");
-  at("不兼容", "\r");
+  at(kTypeMark, "1\r");
+  at(kScopeMark, "core\r");
+  at(kSubjectMark, "s\r");
+  at(kBodyMark, "\x1b[200~first half \x1b[20;7Rsecond half\x1b[201~\r");
+  at(kBreakingMark, "\r");
   ASSERT_TRUE(term.WaitFor("issues(")) << term.screen();
   ASSERT_TRUE(term.WaitForRawMode()) << term.screen();
   // A resize: the editor asks where the cursor is, and the answer is slow
@@ -88,9 +88,9 @@ TEST_F(InputTest, CursorReportsNeverEnterAnAnswerNorReachTheShell) {
 // whole: no letter of them is typed.
 TEST_F(InputTest, OtherTerminalsKeysTypeNothing) {
   Terminal term(EnvStrings(), repo_);
-  At(term, "提交类型", "1\r");
-  At(term, "影响范围", "a\x1b[[Ab\x1b[[E\x1b[3$c\x1bO2Pd\r");
-  At(term, "简短描述", "s\r\r\r\r");
+  At(term, kTypeMark, "1\r");
+  At(term, kScopeMark, "a\x1b[[Ab\x1b[[E\x1b[3$c\x1bO2Pd\r");
+  At(term, kSubjectMark, "s\r\r\r\r");
   int status = term.Wait();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << term.screen();
   EXPECT_EQ(Message(), "feat(abcd): s\n\n");

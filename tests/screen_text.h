@@ -26,6 +26,15 @@ inline constexpr char kBreakingPrompt[] =
 inline constexpr char kClosesPrompt[] =
     "如果本次提交针对某个issue, 列出关闭的issues(选填): ";
 
+// A part of each prompt found in no other row: what a test waits for on a
+// screen, where the whole prompt may be wrapped.
+inline constexpr char kTypeMark[] = "提交类型";
+inline constexpr char kScopeMark[] = "影响范围";
+inline constexpr char kSubjectMark[] = "简短描述";
+inline constexpr char kBodyMark[] = "完整描述";
+inline constexpr char kBreakingMark[] = "不兼容";
+inline constexpr char kClosesMark[] = "列出关闭的issues";
+
 // The usage text, for the program started as `program`.
 inline std::string UsageText(const std::string& program) {
   return "Usage of " + program +
