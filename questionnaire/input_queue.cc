@@ -59,7 +59,11 @@ InputQueue::Event InputQueue::Next(int timeout_ms, bool signals,
         if (Terminal::TakeContinued()) return {Event::kContinued};
         if (Terminal::TakeResized()) return {Event::kResized};
       }
-      if (before_wait) before_wait();
+      if (before_wait) {
+        before_wait();
+        // It may have read keys itself (waiting for an answer).
+        if (!pending_.empty() || !unread_.empty()) continue;
+      }
       ready = Terminal::WaitForInput(fd_, left);
     }
     if (ready == 0 && paste_pause) {

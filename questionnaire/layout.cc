@@ -8,11 +8,12 @@ namespace gitmsg {
 namespace {
 
 constexpr int kTabStop = 8;
+constexpr char32_t kZeroWidthJoiner = 0x200D;
 
 // Places characters on rows `columns` wide.
 class Placer {
  public:
-  explicit Placer(int columns) : columns_(columns) {
+  Placer(int columns, bool joins) : columns_(columns), joins_(joins) {
     layout_.rows.emplace_back();
   }
 
@@ -48,6 +49,7 @@ class Placer {
   // True iff `c`, put next, belongs to the character put before it (a
   // grapheme cluster: its marks, emoji joined by ZWJ, a flag's second half).
   bool Continues(char32_t c, bool starts_line) const {
+    if (!joins_ && before_ == kZeroWidthJoiner) return false;
     return !starts_line && put_any_ &&
            ContinuesCluster(before_, c, indicators_ % 2 == 1);
   }
@@ -111,6 +113,7 @@ class Placer {
   }
 
   int columns_;
+  bool joins_;  // a ZWJ joins emoji into one character's columns
   Layout layout_;
   bool put_any_ = false;  // before_ holds the last character put
   char32_t before_ = 0;
@@ -138,10 +141,34 @@ void Reflow(const Row& row, int columns, At at) {
 
 }  // namespace
 
+bool HasJoinedSequence(std::u32string_view text, std::u32string* sequence) {
+  for (size_t i = 1; i + 1 < text.size(); ++i) {
+    if (text[i] != kZeroWidthJoiner || CharWidth(text[i + 1]) == 0 ||
+        !ContinuesCluster(kZeroWidthJoiner, text[i + 1], false) ||
+        CharWidth(text[i - 1]) == 0) {
+      continue;
+    }
+    if (sequence != nullptr) {
+      size_t start = i - 1, end = i + 2;
+      while (start > 0 &&
+             ContinuesCluster(text[start - 1], text[start], false)) {
+        --start;
+      }
+      while (end < text.size() &&
+             ContinuesCluster(text[end - 1], text[end], false)) {
+        ++end;
+      }
+      *sequence = std::u32string(text.substr(start, end - start));
+    }
+    return true;
+  }
+  return false;
+}
+
 Layout LayOut(std::u32string_view prompt, std::u32string_view answer,
-              size_t cursor, int columns, size_t marked_from) {
+              size_t cursor, int columns, size_t marked_from, bool joins) {
   columns = std::max(columns, kMinColumns);
-  Placer placer(columns);
+  Placer placer(columns, joins);
   for (char32_t c : prompt) placer.Put(c, false);
   bool line_start = true;  // the next character starts a line of the answer
   bool placed = false;

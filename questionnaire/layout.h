@@ -51,10 +51,19 @@ inline constexpr std::string_view kMarkOff = "\033[27m";
 // answer[cursor] (or after the last character), which is never a mark that
 // joins the character before it (answer.h keeps the cursor so). The
 // characters of the answer from answer[marked_from] on are marked (drawn
-// in reverse video).
+// in reverse video). Without `joins`, for a terminal that draws the emoji
+// of a ZWJ sequence each on its own (its width learnt), a character after
+// a zero-width joiner takes its own columns.
 Layout LayOut(std::u32string_view prompt, std::u32string_view answer,
               size_t cursor, int columns,
-              size_t marked_from = std::u32string_view::npos);
+              size_t marked_from = std::u32string_view::npos,
+              bool joins = true);
+
+// True iff `text` holds a ZWJ sequence that joins two characters into one
+// (a family of emoji): where terminals disagree on the width. The first
+// such sequence is put in *sequence when given.
+bool HasJoinedSequence(std::u32string_view text,
+                       std::u32string* sequence = nullptr);
 
 // The first character of a one-line `answer` that ends past `columns`
 // columns (by CharWidth, a user-perceived character as wide as its first

@@ -290,7 +290,8 @@ class LineEditor : public AnswerSource {
             ? PastColumns(question_.answer.text(), *question_.mark_past)
             : std::u32string::npos;
     return LayOut(question_.prompt, question_.answer.text(),
-                  question_.answer.cursor(), screen_.columns(), marked_from);
+                  question_.answer.cursor(), screen_.columns(), marked_from,
+                  joins_.value_or(true));
   }
 
   // True iff the part of a header past its columns may be marked: NO_COLOR
@@ -318,7 +319,37 @@ class LineEditor : public AnswerSource {
 
   // Brings the terminal up to date with the answer now.
   void Flush() {
-    if (screen_.invalid()) screen_.Update(Now());
+    if (!screen_.invalid()) return;
+    std::u32string sequence;
+    if (!joins_ && !probed_ &&
+        HasJoinedSequence(question_.answer.text(), &sequence)) {
+      LearnJoins(sequence);
+    }
+    screen_.Update(Now());
+  }
+
+  // Where terminals disagree on a ZWJ sequence's width (one emoji's
+  // columns, or each emoji's), the terminal is asked once a run, when one
+  // is first to be shown: drawn on a row of its own below the answer, the
+  // cursor's column after it tells, and the row is erased again. Without an
+  // answer, it is taken as one emoji wide, as most terminals draw it.
+  void LearnJoins(const std::u32string& sequence) {
+    probed_ = true;
+    std::string text = EncodeUtf8(sequence);
+    screen_.Probe(text);
+    terminal_.Write(kAskCursor);
+    input_.Asked();
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(input_.answers() ? kReportDrainMs
+                                                               : kReportWaitMs);
+    std::optional<Key> report = input_.WaitForReport(deadline);
+    screen_.EndProbe();
+    if (!report) return;
+    int split = 0;
+    for (char32_t c : sequence) split += CharWidth(c);
+    int drawn = report->column - 1;
+    if (drawn == DisplayWidth(text)) joins_ = true;
+    if (drawn == split) joins_ = false;
   }
 
   // Ctrl-C, Ctrl-\, or a signal from outside (Terminal::kNoticedEndings):
@@ -598,6 +629,8 @@ class LineEditor : public AnswerSource {
 
   std::optional<bool> marks_;  // Marks(), once looked up
   bool asked_who_ = false;     // LearnKind asked the terminal
+  std::optional<bool> joins_;  // a ZWJ sequence is drawn one emoji wide
+  bool probed_ = false;        // LearnJoins asked the terminal
   // The question being asked.
   struct Question {
     std::u32string prompt;

@@ -267,5 +267,31 @@ TEST_F(LineEditorTest, CtrlZAndCtrlCReachTheProcessGroup) {
                        "group " + std::to_string(SIGINT)}));
 }
 
+// The grid draws each emoji of a ZWJ sequence on its own, as some
+// terminals do: the editor learns that from where the cursor is after the
+// family, drawn once on a row of its own and erased, and lays the answer
+// out as the grid draws it: nothing is drawn past a row's end, and the
+// cursor is where the grid has it.
+TEST_F(LineEditorTest, AFamilyOfEmojiIsAsWideAsTheTerminalDrawsIt) {
+  const std::string family =
+      "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D"
+      "\xF0\x9F\x91\xA7";
+  Start({"p: "}, 12);
+  ASSERT_TRUE(Pump(5000, "p:"));
+  Type("a" + family + "bc");
+  ASSERT_TRUE(PumpUntil([this] { return Showing("bc"); }, 10000));
+  Pump(200);
+  // 3 + 1 + 6 + 2 columns: the row is full, and the cursor waits on the
+  // next. (The grid keeps no zero-width joiner.)
+  std::vector<std::string> shown = grid_->Shown();
+  EXPECT_EQ(shown.back(),
+            "p: a\xF0\x9F\x91\xA8\xF0\x9F\x91\xA9\xF0\x9F\x91\xA7"
+            "bc");
+  EXPECT_EQ(grid_->x(), 0);
+  Type("\r");
+  std::vector<std::string> lines = Reported();
+  EXPECT_EQ(lines[0], "answer a" + family + "bc");
+}
+
 }  // namespace
 }  // namespace gitmsg

@@ -135,6 +135,8 @@ std::string ClearWindow(Shown* shown) {
 
 std::string EraseBelow() { return "\033[J"; }
 
+std::string EraseRow() { return "\r\033[K"; }
+
 std::string StartBelow(Shown* shown) {
   *shown = Shown();
   return "\r\n\033[J";

@@ -57,6 +57,10 @@ std::string ClearWindow(Shown* shown);
 // Erases from the cursor to the end of the window (CSI J).
 std::string EraseBelow();
 
+// Erases the cursor's row, the cursor at its start (CR, CSI K): where
+// `shown` has it after PastTheEnd.
+std::string EraseRow();
+
 // Where what is shown cannot be told any more (a resize the terminal did
 // not explain): the start of a new row, everything below it erased, and
 // nothing shown there yet.

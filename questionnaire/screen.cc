@@ -38,6 +38,12 @@ void Screen::EraseForOthers() {
   terminal_->Write(away + EraseBelow());
 }
 
+void Screen::Probe(const std::string& text) {
+  terminal_->Write(PastTheEnd(&shown_) + text);
+}
+
+void Screen::EndProbe() { terminal_->Write(EraseRow()); }
+
 bool Screen::Explains(const Cell& cursor, const AfterResize& after,
                       const Terminal::Size& size) {
   return cursor.row < size.rows && cursor.column < size.columns &&

@@ -46,6 +46,12 @@ class Screen {
   // another program to draw from there; nothing is shown any more.
   void EraseForOthers();
 
+  // A probe: `text` drawn at the start of a new row below all that is
+  // shown, for the terminal to say where the cursor then is; EndProbe
+  // erases it again.
+  void Probe(const std::string& text);
+  void EndProbe();
+
   // Where the cursor would be, were the window `columns` wide now.
   AfterResize Predict(int columns) const {
     return WhereAfterResize(shown_, columns);
