@@ -261,8 +261,7 @@ TEST_F(EditingTest, CtrlDAtAnOptionalPromptLeavesOutTheRestAndCommits) {
                                                                << term.screen();
     EXPECT_EQ(LastMessage(), c.message) << c.name;
     // No prompt after the one Ctrl-D ended.
-    EXPECT_EQ(term.screen().find(kClosesMark), std::string::npos)
-        << c.name;
+    EXPECT_EQ(term.screen().find(kClosesMark), std::string::npos) << c.name;
   }
 }
 
