@@ -1,7 +1,8 @@
 // The layout against a plain reference: every row at most the width, every
 // character of the prompt and the answer placed once and in order, and the
 // cursor in the cell where the reference puts the character it stands
-// before.
+// before; for a terminal that joins a ZWJ sequence into one emoji's
+// columns and for one that draws each emoji on its own.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,8 @@ void Check(bool ok) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
   int columns = 2 + data[0] % 60;
+  // A terminal that draws each emoji of a ZWJ sequence on its own.
+  bool joins = (data[0] / 60) % 2 == 0;
   size_t split = data[1];
   std::string text(reinterpret_cast<const char*>(data) + 2, size - 2);
   // Only what may be in an answer: line feeds and tabs, nothing invisible.
@@ -56,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     --cursor;
   }
 
-  gitmsg::Layout layout = gitmsg::LayOut(prompt, answer, cursor, columns);
+  gitmsg::Layout layout = gitmsg::LayOut(prompt, answer, cursor, columns,
+                                         std::u32string_view::npos, joins);
   Check(!layout.rows.empty());
   Check(layout.cursor_row >= 0 &&
         layout.cursor_row < static_cast<int>(layout.rows.size()));
@@ -70,25 +74,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool any = false;     // `before` holds the character placed before, and
   char32_t before = 0;  // `indicators` the flags' halves that end what
   int indicators = 0;   // was placed
+  int placed = 0;       // the columns of all placed
   auto place = [&](char32_t c, bool in_answer) {
     // A character that continues a cluster takes no room of its own; the
     // answer's first character of a line continues nothing.
-    bool joins = (!in_answer || !start) && any &&
-                 gitmsg::ContinuesCluster(before, c, indicators % 2 == 1);
+    bool continues = (!in_answer || !start) && any &&
+                     gitmsg::ContinuesCluster(before, c, indicators % 2 == 1) &&
+                     (joins || before != 0x200D);
     indicators = gitmsg::IsRegionalIndicator(c) ? indicators + 1 : 0;
     before = c;
     any = true;
-    int width = joins ? 0 : gitmsg::CharWidth(c);
+    int width = continues ? 0 : gitmsg::CharWidth(c);
     if (width == 0 && in_answer && start) {
       if (column + 1 > columns) column = 0;
       expected += ' ';
       gitmsg::AppendUtf8(c, &expected);
       column += 1;
+      placed += 1;
       return;
     }
     if (column + width > columns) column = 0;
     gitmsg::AppendUtf8(c, &expected);
     column += width;
+    placed += width;
   };
   for (char32_t c : prompt) place(c, false);
   for (char32_t c : answer) {
@@ -112,11 +120,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     start = false;
   }
   std::string drawn;
+  int widths = 0;
   for (const gitmsg::Row& row : layout.rows) {
+    widths += row.width;
     Check(row.width <= columns);
-    Check(row.width == gitmsg::DisplayWidth(row.text));
+    if (joins) Check(row.width == gitmsg::DisplayWidth(row.text));
+    int cells = 0;
+    for (unsigned char cell : row.cells) cells += cell;
+    Check(row.width == cells);
     drawn += row.text;
   }
   Check(drawn == expected);
+  Check(widths == placed);
   return 0;
 }
