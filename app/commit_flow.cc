@@ -9,6 +9,7 @@
 #include "app/git_editor.h"
 #include "committing/generate_commit.h"
 #include "committing/git_commit.h"
+#include "committing/head_files.h"
 #include "committing/kept_message.h"
 #include "committing/read_message.h"
 #include "committing/repository.h"

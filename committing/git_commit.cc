@@ -7,6 +7,7 @@
 
 #include "committing/bounded_output.h"
 #include "committing/git_query.h"
+#include "committing/head_files.h"
 #include "common/trim.h"
 #include "system/process.h"
 #include "system/signals.h"

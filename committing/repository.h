@@ -47,25 +47,6 @@ struct RepositoryAnswer {
 // they came).
 RepositoryAnswer ReadRepositoryAnswer(int exit_status, std::string_view output);
 
-// HEAD as read from the repository's own files, with no process: the git
-// directory found from here as git finds it (GIT_DIR, or ".git" in this
-// directory or one above, a directory or a "gitdir:" file, not past
-// GIT_CEILING_DIRECTORIES; or a bare repository), then HEAD, and the ref it
-// names, loose or packed, where the "commondir" file of a linked worktree
-// says (git reads its refs there also when GIT_COMMON_DIR is set). Never the
-// reflog, whose times follow GIT_COMMITTER_DATE.
-struct HeadFromFiles {
-  std::string git_dir;  // the git directory, resolved (realpath)
-  // As Repository::head: nullopt where the files cannot tell (reftable, a
-  // ref of one worktree only, an unreadable or garbled ref).
-  std::optional<std::string> head;
-};
-// nullopt when no git directory with a HEAD was found.
-std::optional<HeadFromFiles> ReadHeadFromFiles();
-
-// True iff `a` and `b` name the same directory (after resolving links).
-bool SameDirectory(const std::string& a, const std::string& b);
-
 }  // namespace gitmsg
 
 #endif  // GIT_MSG_COMMITTING_REPOSITORY_H_
