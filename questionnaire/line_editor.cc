@@ -291,7 +291,7 @@ class LineEditor : public AnswerSource {
             : std::u32string::npos;
     return LayOut(question_.prompt, question_.answer.text(),
                   question_.answer.cursor(), screen_.columns(), marked_from,
-                  joins_.value_or(true));
+                  learnt_.joins.value_or(true));
   }
 
   // True iff the part of a header past its columns may be marked: NO_COLOR
@@ -299,15 +299,15 @@ class LineEditor : public AnswerSource {
   // is one, has reverse video. Looked up once, at the first prompt that
   // marks.
   bool Marks() {
-    if (!marks_) {
+    if (!learnt_.marks) {
       const char* no_color = getenv("NO_COLOR");
       const char* term = getenv("TERM");
-      marks_ =
+      learnt_.marks =
           (no_color == nullptr || *no_color == '\0') &&
           HasReverseVideo(term != nullptr ? term : "", TerminfoDirs()) != false;
-      if (*marks_) terminal_.DrawsMarks();
+      if (*learnt_.marks) terminal_.DrawsMarks();
     }
-    return *marks_;
+    return *learnt_.marks;
   }
 
   // Draws the prompt and the answer from the cursor's row on, as new.
@@ -321,7 +321,7 @@ class LineEditor : public AnswerSource {
   void Flush() {
     if (!screen_.invalid()) return;
     std::u32string sequence;
-    if (!joins_ && !probed_ &&
+    if (!learnt_.joins && !learnt_.probed &&
         HasJoinedSequence(question_.answer.text(), &sequence)) {
       LearnJoins(sequence);
     }
@@ -334,7 +334,7 @@ class LineEditor : public AnswerSource {
   // cursor's column after it tells, and the row is erased again. Without an
   // answer, it is taken as one emoji wide, as most terminals draw it.
   void LearnJoins(const std::u32string& sequence) {
-    probed_ = true;
+    learnt_.probed = true;
     std::string text = EncodeUtf8(sequence);
     screen_.Probe(text);
     terminal_.Write(kAskCursor);
@@ -348,8 +348,8 @@ class LineEditor : public AnswerSource {
     int split = 0;
     for (char32_t c : sequence) split += CharWidth(c);
     int drawn = report->column - 1;
-    if (drawn == DisplayWidth(text)) joins_ = true;
-    if (drawn == split) joins_ = false;
+    if (drawn == DisplayWidth(text)) learnt_.joins = true;
+    if (drawn == split) learnt_.joins = false;
   }
 
   // Ctrl-C, Ctrl-\, or a signal from outside (Terminal::kNoticedEndings):
@@ -578,8 +578,8 @@ class LineEditor : public AnswerSource {
   // which every terminal answers, so that one without the first is not
   // waited for.
   void LearnKind() {
-    if (asked_who_) return;
-    asked_who_ = true;
+    if (learnt_.asked_who) return;
+    learnt_.asked_who = true;
     terminal_.Write(kAskWho);
     input_.Asked();
     input_.Asked();
@@ -627,10 +627,14 @@ class LineEditor : public AnswerSource {
   std::function<void()> when_waiting_;
   ExternalEdit edit_;
 
-  std::optional<bool> marks_;  // Marks(), once looked up
-  bool asked_who_ = false;     // LearnKind asked the terminal
-  std::optional<bool> joins_;  // a ZWJ sequence is drawn one emoji wide
-  bool probed_ = false;        // LearnJoins asked the terminal
+  // What is learnt of the terminal, once a run.
+  struct Learnt {
+    std::optional<bool> marks;  // Marks(), once looked up
+    bool asked_who = false;     // LearnKind asked the terminal
+    std::optional<bool> joins;  // a ZWJ sequence is drawn one emoji wide
+    bool probed = false;        // LearnJoins asked the terminal
+  };
+  Learnt learnt_;
   // The question being asked.
   struct Question {
     std::u32string prompt;

@@ -1,11 +1,14 @@
 // The bytes that turn what a terminal shows of a prompt and its answer into
 // a new layout (layout.h). Pure. Rows are drawn whole, from their first
-// column, with only CR, LF, cursor movement (CSI n A/B/C) and erase
-// (CSI K, CSI J): the terminal is never trusted to insert, delete or shift
-// characters. Nothing above the prompt's first row is ever touched, but by
-// Ctrl-L, which clears the window (CSI H, CSI 2 J). Every byte the line
-// editor draws with comes from here; besides them it sends only the
-// question "where is the cursor" (CSI 6 n) and bracketed paste's switches.
+// column, with only CR, LF, cursor movement (CSI n A/B/C), erase (CSI K,
+// CSI J) and reverse video on and off (CSI 7 m, CSI 27 m, layout.h): the
+// terminal is never trusted to insert, delete or shift characters. Nothing
+// above the prompt's first row is ever touched, but by Ctrl-L, which clears
+// the window (CSI H, CSI 2 J). Every byte the line editor draws with comes
+// from here; besides them it sends only the questions "where is the
+// cursor" (CSI 6 n) and, once a run where a resize needs it, "who are you"
+// (CSI > c, CSI c), bracketed paste's switches, and the text of a line it
+// shows under the answer.
 #ifndef GIT_MSG_QUESTIONNAIRE_PAINT_H_
 #define GIT_MSG_QUESTIONNAIRE_PAINT_H_
 
