@@ -450,31 +450,11 @@ class LineEditor : public AnswerSource {
   // returns true. Elsewhere its first line goes in as typed, and each line
   // after it answers the next question, as if typed and ended with Enter.
   bool Pasted(const std::string& pasted) {
-    std::string clean = CleanPaste(pasted);
-    if (question_.multi_line && clean.find('\n') != std::string::npos) {
-      question_.answer.Insert(DecodeUtf8Text(clean));
-      Redraw();
-      return true;
-    }
-    std::u32string text = DecodeUtf8Text(clean);
-    if (!question_.multi_line)
-      std::replace(text.begin(), text.end(), U'\t', U' ');
-    size_t end = text.find(U'\n');
-    question_.answer.Insert(std::u32string_view(text).substr(0, end));
+    PastedInput input = SplitPaste(pasted, question_.multi_line);
+    question_.answer.Insert(input.text);
     Redraw();
-    if (end == std::u32string::npos) return false;
-    std::vector<Key> typed;
-    for (size_t i = end; i < text.size(); ++i) {
-      if (text[i] == U'\n') {
-        typed.push_back(Key{KeyCode::kEnter});
-      } else {
-        Key key{KeyCode::kCharacter};
-        key.character = text[i];
-        typed.push_back(std::move(key));
-      }
-    }
-    input_.PushFront(typed);
-    return false;
+    input_.PushFront(input.keys);
+    return input.take;
   }
 
   // A paste that was cut (its end never came): what came goes in at the

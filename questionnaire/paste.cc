@@ -1,5 +1,7 @@
 #include "questionnaire/paste.h"
 
+#include <algorithm>
+
 #include "common/unicode.h"
 
 namespace gitmsg {
@@ -24,6 +26,29 @@ std::string CleanPaste(std::string_view pasted) {
     pasted.remove_prefix(length);
   }
   return clean;
+}
+
+PastedInput SplitPaste(std::string_view pasted, bool multi_line) {
+  PastedInput input;
+  std::u32string text = DecodeUtf8Text(CleanPaste(pasted));
+  if (multi_line && text.find(U'\n') != std::u32string::npos) {
+    input.text = std::move(text);
+    input.take = true;
+    return input;
+  }
+  if (!multi_line) std::replace(text.begin(), text.end(), U'\t', U' ');
+  size_t end = text.find(U'\n');
+  input.text = text.substr(0, end);
+  for (size_t i = end; i < text.size(); ++i) {
+    if (text[i] == U'\n') {
+      input.keys.push_back(Key{KeyCode::kEnter});
+    } else {
+      Key key{KeyCode::kCharacter};
+      key.character = text[i];
+      input.keys.push_back(std::move(key));
+    }
+  }
+  return input;
 }
 
 }  // namespace gitmsg

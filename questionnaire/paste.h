@@ -4,6 +4,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "questionnaire/keys.h"
 
 namespace gitmsg {
 
@@ -12,6 +15,18 @@ namespace gitmsg {
 // not UTF-8, control characters other than LF and tab, and invisible format
 // characters (see common/unicode.h).
 std::string CleanPaste(std::string_view pasted);
+
+// What a bracketed paste does at a prompt: `text` goes in at the cursor;
+// where the answer may span lines (`multi_line`) and the paste holds a line
+// break, all of it, and the answer is then taken; elsewhere its first line
+// (tabs as blanks), and each line after it follows as `keys`, as if typed
+// and ended with Enter.
+struct PastedInput {
+  std::u32string text;
+  bool take = false;
+  std::vector<Key> keys;
+};
+PastedInput SplitPaste(std::string_view pasted, bool multi_line);
 
 }  // namespace gitmsg
 
