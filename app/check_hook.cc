@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/exit_status.h"
-#include "committing/git_query.h"
 #include "committing/message_check.h"
 #include "committing/message_file.h"
 #include "system/fd.h"
@@ -19,7 +18,6 @@ namespace gitmsg {
 namespace {
 
 constexpr size_t kReadSize = 64 * 1024;
-constexpr size_t kMaxSettingsBytes = 1024 * 1024;
 
 // The message file's text up to and with git's scissors line, when it has
 // one: the diff below it (`git commit -v`) is never held. nullopt and
@@ -62,10 +60,7 @@ std::optional<std::string> CommentOf(std::string_view file) {
     return scissors->comment;
   }
   if (!MayHoldGitsComments(file)) return std::nullopt;
-  std::optional<std::string> listed =
-      RunGitQuery({"var", "-l"}, kMaxSettingsBytes, kGitQueryTimeoutMs);
-  std::string comment =
-      GitsComment(file, ReadGitsSettings(listed.value_or("")));
+  std::string comment = GitsComment(file, AskGitsSettings());
   std::vector<CommittedLine> all = CommittedLines(file, std::nullopt);
   if (!all.empty() && StartsWithComment(all.back().text, comment)) {
     return comment;
@@ -74,12 +69,6 @@ std::optional<std::string> CommentOf(std::string_view file) {
 }
 
 }  // namespace
-
-bool StartedAsCheck(std::string_view argv0) {
-  size_t slash = argv0.rfind('/');
-  if (slash != std::string_view::npos) argv0.remove_prefix(slash + 1);
-  return argv0 == kCheckHookName;
-}
 
 int RunCheck(const std::vector<std::string_view>& args) {
   if (args.empty() || args[0].empty()) {

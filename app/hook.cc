@@ -124,10 +124,10 @@ int RunHookFlow(const std::string& message_file, AnswerSource& in,
 
 }  // namespace
 
-bool StartedAsHook(std::string_view argv0) {
+bool StartedAs(std::string_view argv0, std::string_view name) {
   size_t slash = argv0.rfind('/');
   if (slash != std::string_view::npos) argv0.remove_prefix(slash + 1);
-  return argv0 == kHookName;
+  return argv0 == name;
 }
 
 bool AsksFor(std::string_view source) {

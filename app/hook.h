@@ -13,8 +13,14 @@ namespace gitmsg {
 // The name the program runs as a hook under.
 inline constexpr std::string_view kHookName = "prepare-commit-msg";
 
+// True iff the last component of `argv0` is `name`: the program was started
+// under a hook's name.
+bool StartedAs(std::string_view argv0, std::string_view name);
+
 // True iff the last component of `argv0` is kHookName.
-bool StartedAsHook(std::string_view argv0);
+inline bool StartedAsHook(std::string_view argv0) {
+  return StartedAs(argv0, kHookName);
+}
 
 // True iff the hook asks for a message of this source (git's second
 // argument, or pre-commit's PRE_COMMIT_COMMIT_MSG_SOURCE): none, or

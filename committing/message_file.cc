@@ -130,12 +130,15 @@ std::string GitsComment(std::string_view file, const GitsSettings& settings) {
   return "#";
 }
 
-GitsWay LearnGitsWay(std::string_view head) {
-  GitsWay way;
+GitsSettings AskGitsSettings() {
   std::optional<std::string> listed =
       RunGitQuery({"var", "-l"}, kMaxSettingsBytes, kGitQueryTimeoutMs);
-  if (!listed) return way;
-  GitsSettings settings = ReadGitsSettings(*listed);
+  return ReadGitsSettings(listed.value_or(""));
+}
+
+GitsWay LearnGitsWay(std::string_view head) {
+  GitsWay way;
+  GitsSettings settings = AskGitsSettings();
   way.comment = GitsComment(head, settings);
   if (settings.template_path && !settings.template_path->empty()) {
     way.template_text =

@@ -40,6 +40,10 @@ struct GitsSettings {
 };
 GitsSettings ReadGitsSettings(std::string_view var_list);
 
+// git's settings, from one read-only `git var -l`; none when git does not
+// answer.
+GitsSettings AskGitsSettings();
+
 // The comment text git used in `file` (its first part): the configured
 // value where git's own lines (the scissors line of -v, else the last line
 // that is not blank) start with it; for "auto", the character those lines
