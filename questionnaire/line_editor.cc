@@ -543,14 +543,16 @@ class LineEditor : public AnswerSource {
       // to a quarter of a second late, and only of the last of a storm).
       settled = !Terminal::TakeResized();
       if (settled && report && ++asked < kMaxReportTries &&
-          !Screen::Explains(Cursor(*report), after, size) && LateResize()) {
+          !Screen::Explains(Cursor(*report, size.columns), after, size) &&
+          LateResize()) {
         settled = false;
       }
     }
-    if (report && screen_.Undecided(after, Cursor(*report))) LearnKind();
-    screen_.Resized(
-        size, after,
-        report ? std::optional<Cell>(Cursor(*report)) : std::nullopt);
+    if (report && screen_.Undecided(after, Cursor(*report, size.columns)))
+      LearnKind();
+    screen_.Resized(size, after,
+                    report ? std::optional<Cell>(Cursor(*report, size.columns))
+                           : std::nullopt);
   }
 
   // Asks the terminal who it is, once a run, where only that can tell
@@ -573,9 +575,12 @@ class LineEditor : public AnswerSource {
     }
   }
 
-  // The cell a cursor report names, from 0.
-  static Cell Cursor(const Key& report) {
-    return {report.row - 1, report.column - 1};
+  // The cell a cursor report names, from 0, in a window `columns` wide. A
+  // cursor after a full row's last character waits there to wrap; tmux
+  // (3.4 on) then names the column past the last, others the last: both
+  // mean the last.
+  static Cell Cursor(const Key& report, int columns) {
+    return {report.row - 1, std::min(report.column, std::max(columns, 1)) - 1};
   }
 
   // Waits a moment for a resize told late; true iff one came.

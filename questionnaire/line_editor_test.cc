@@ -244,6 +244,53 @@ TEST_F(LineEditorTest, AResizeIsDrawnAnewAtTheNewWidth) {
   EXPECT_EQ(lines[1], "answer " + answer);
 }
 
+// A resize on a terminal that rewraps its lines, as tmux does: where the
+// answer ends exactly at a row's end after the rewrap, the terminal says
+// the cursor is past the last column (it waits there to wrap). That is the
+// end of the answer, so the prompt is drawn anew over its rewrapped rows,
+// and no copy of it is left above; as it is when the window widens again.
+TEST_F(LineEditorTest, ARewrapThatEndsARowLeavesNoCopyAbove) {
+  Start({"first: ", "second: "}, 40);
+  grid_->RewrapRows();
+  id_ = ">84;0;0";  // tmux
+  ASSERT_TRUE(Pump(5000, "first:"));
+  Type("kept\r");
+  ASSERT_TRUE(Pump(5000, "second:"));
+  const std::string answer = "0123456789abcdefghijkl";  // 8 + 22 columns
+  Type(answer);
+  ASSERT_TRUE(Pump(5000, "ijkl"));
+  struct {
+    int columns;
+    std::vector<std::string> rows;  // the prompt and the answer
+  } const kSteps[] = {
+      {15, {"second: 0123456", "789abcdefghijkl"}},
+      {40, {"second: 0123456789abcdefghijkl"}},
+      {10, {"second: 01", "23456789ab", "cdefghijkl"}},
+      {12, {"second: 0123", "456789abcdef", "ghijkl"}},
+  };
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.columns);
+    int erasures = grid_->erasures();
+    Resize(step.columns);
+    // The row above, as the grid rewrapped it.
+    std::vector<std::string> expected = {"first: kept"};
+    if (step.columns < 11) expected = {"first: kep", "t"};
+    expected.insert(expected.end(), step.rows.begin(), step.rows.end());
+    // Drawn anew: the editor waits for resizing to stop, asks, and draws.
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+          return grid_->erasures() > erasures && grid_->Shown() == expected;
+        },
+        10000))
+        << ::testing::PrintToString(grid_->Shown());
+    Pump(200);
+    EXPECT_EQ(grid_->Shown(), expected);
+  }
+  Type("\r");
+  std::vector<std::string> lines = Reported();
+  EXPECT_EQ(lines[1], "answer " + answer);
+}
+
 // Ctrl-Z stops the group (here: reported) once the line is left and the
 // terminal given back; the prompt and the line come back below. Ctrl-C
 // ends the questions with the line handed back, then signals the group.

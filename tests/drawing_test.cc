@@ -340,14 +340,8 @@ TEST_P(DrawingTest, AResizeWhileTypingRedrawsWithoutStrayRows) {
       // program then redraws.
       std::vector<std::string> expected =
           Rendered(kBreakingPrompt + c.shown, columns);
-      std::string drawn;
-      for (int i = 0; i < 250; ++i) {
-        drawn = screen.Drawn();
-        if (LastRows(drawn, expected.size()) == expected) break;
-        usleep(20000);
-      }
-      ASSERT_TRUE(screen.Settle());
-      drawn = screen.Drawn();
+      ASSERT_TRUE(screen.Settle(10, Screen::kResizeQuietMs));
+      std::string drawn = screen.Drawn();
       EXPECT_EQ(LastRows(drawn, expected.size()), expected) << drawn;
       // No copy of the prompt, or of a part of it, is left above. (The
       // editor ends each row it draws itself, so the rows are not joined:
@@ -661,14 +655,8 @@ TEST_F(ListingTest, AStormOfResizesIsPaintedAtTheLastSize) {
   const int kLast = 60;
   screen.Resize(kLast, 30);
   std::vector<std::string> expected = Rendered(kSubjectPrompt + subject, kLast);
-  std::string drawn;
-  for (int i = 0; i < 250; ++i) {
-    drawn = screen.Drawn();
-    if (LastRows(drawn, expected.size()) == expected) break;
-    usleep(20000);
-  }
-  usleep(700000);  // longer than the editor waits for a storm to end
-  drawn = screen.Drawn();
+  ASSERT_TRUE(screen.Settle(10, Screen::kResizeQuietMs));
+  std::string drawn = screen.Drawn();
   EXPECT_EQ(LastRows(drawn, expected.size()), expected) << drawn;
   std::vector<std::string> rows = screen.Rows();
   auto count = [&rows](const char* text) {

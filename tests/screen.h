@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -100,18 +101,30 @@ class Screen {
     }
     return false;
   }
-  // Waits until the rendered rows stop changing (the program has drawn
-  // what the last keys asked for). Returns false after `seconds`.
-  bool Settle(int seconds = 10) {
+  // Waits until the rendered rows have not changed for `quiet_ms` (the
+  // program has drawn what the last keys asked for). Returns false after
+  // `seconds`.
+  bool Settle(int seconds = 10, int quiet_ms = 50) {
+    using Clock = std::chrono::steady_clock;
+    auto end = Clock::now() + std::chrono::seconds(seconds);
     std::string last = Drawn() + Cursor();
-    for (int i = 0; i < seconds * 20; ++i) {
+    auto since = Clock::now();
+    while (Clock::now() < end) {
       usleep(50000);
       std::string now = Drawn() + Cursor();
-      if (now == last) return true;
-      last = now;
+      if (now != last) {
+        last = now;
+        since = Clock::now();
+      } else if (Clock::now() - since >= std::chrono::milliseconds(quiet_ms)) {
+        return true;
+      }
     }
     return false;
   }
+  // After a resize the program draws only once tmux has told it (up to a
+  // quarter of a second later) and resizing has stopped for a moment
+  // (0.3 s); until then the rows are tmux's rewrap of the old drawing.
+  static constexpr int kResizeQuietMs = 800;
   // Waits for git-msg to end; returns its exit status, 128 + the signal
   // that ended it, or -1 when it still runs after `seconds`.
   int Wait(int seconds = 10) {
