@@ -548,11 +548,10 @@ class LineEditor : public AnswerSource {
         settled = false;
       }
     }
-    if (report && screen_.Undecided(after, Cursor(*report, size.columns)))
-      LearnKind();
-    screen_.Resized(size, after,
-                    report ? std::optional<Cell>(Cursor(*report, size.columns))
-                           : std::nullopt);
+    std::optional<Cell> cursor;
+    if (report) cursor = Cursor(*report, size.columns);
+    if (cursor && screen_.Undecided(after, *cursor)) LearnKind();
+    screen_.Resized(size, after, cursor);
   }
 
   // Asks the terminal who it is, once a run, where only that can tell
