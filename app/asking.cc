@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "committing/message_check.h"
-#include "committing/message_layout.h"
-#include "committing/read_message.h"
-#include "committing/repository.h"
+#include "message/check.h"
+#include "message/layout.h"
+#include "message/read_message.h"
+#include "git/repository.h"
 #include "common/trim.h"
 #include "questionnaire/questions.h"
 

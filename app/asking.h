@@ -6,10 +6,10 @@
 
 #include <ostream>
 
-#include "app/branch_issue.h"
-#include "app/earlier_answers.h"
+#include "git/branch_issue.h"
+#include "git/earlier_answers.h"
 #include "app/options.h"
-#include "app/recent_scopes.h"
+#include "git/recent_scopes.h"
 #include "common/commit.h"
 #include "questionnaire/answer_source.h"
 

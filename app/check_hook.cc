@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/exit_status.h"
-#include "committing/message_check.h"
-#include "committing/message_file.h"
+#include "message/check.h"
+#include "git/message_file.h"
 #include "system/fd.h"
 #include "system/posix_error.h"
 

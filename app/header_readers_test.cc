@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/recent_scopes.h"
-#include "committing/message_layout.h"
-#include "committing/read_message.h"
+#include "git/recent_scopes.h"
+#include "message/layout.h"
+#include "message/read_message.h"
 #include "common/trim.h"
 
 namespace gitmsg {

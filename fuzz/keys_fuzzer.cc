@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/unicode.h"
-#include "questionnaire/answer.h"
-#include "questionnaire/keys.h"
+#include "editor/answer.h"
+#include "editor/keys.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "common/unicode.h"
-#include "questionnaire/layout.h"
+#include "editor/layout.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "committing/generate_commit.h"
-#include "committing/message_check.h"
-#include "committing/read_message.h"
+#include "message/generate_commit.h"
+#include "message/check.h"
+#include "message/read_message.h"
 #include "common/commit_types.h"
 #include "common/trim.h"
 #include "common/unicode.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/commit_types.h"
-#include "questionnaire/input_reader.h"
+#include "editor/input_reader.h"
 #include "tests/screen_text.h"
 
 namespace gitmsg {

@@ -1,0 +1,102 @@
+// The answer being edited: its text and the cursor, and the edits the keys
+// make, with what the last kill removed (for Ctrl-Y) and the edits to undo.
+// Pure: no terminal, no drawing. The cursor moves over whole characters, a
+// character's combining marks with it.
+#ifndef GIT_MSG_EDITOR_ANSWER_H_
+#define GIT_MSG_EDITOR_ANSWER_H_
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "editor/keys.h"
+
+namespace gitmsg {
+
+class Answer {
+ public:
+  // The text, as code points; the cursor is before text()[cursor()], or at
+  // the end. Invariant: cursor() <= text().size(), and it never stands
+  // between a character and its marks.
+  const std::u32string& text() const { return text_; }
+  size_t cursor() const { return cursor_; }
+
+  // The text in UTF-8.
+  std::string Utf8() const;
+
+  // Puts `text` at the cursor, which ends up after it.
+  void Insert(std::u32string_view text);
+  // Puts a typed character at the cursor: characters typed one after
+  // another, each right after the last, are undone together.
+  void Type(char32_t c);
+  // Replaces everything with `text`, the cursor at its end.
+  void Set(std::u32string_view text);
+
+  // Each returns true iff the text or the cursor changed.
+  bool Left();
+  bool Right();
+  bool Home();
+  bool End();
+  bool WordLeft();   // to the start of this or the previous word
+  bool WordRight();  // to the end of this or the next word
+  bool Backspace();  // deletes the character before the cursor
+  bool Delete();     // deletes the character under the cursor
+  // The kills: each keeps what it removed, for Yank.
+  bool Rubout();         // deletes back to the previous white space
+  bool KillWordLeft();   // deletes to the start of this or the previous word
+  bool KillWordRight();  // deletes to the end of this or the next word
+  bool KillToStart();
+  bool KillToEnd();
+  // Puts back, at the cursor, what the last kill removed.
+  bool Yank();
+  // Takes back the last edit not yet taken back: the text and the cursor
+  // are as they were before it.
+  bool Undo();
+
+  // What the last kill removed; the answer of the next prompt starts with
+  // it, as a line editor's kill buffer outlives a line.
+  const std::u32string& killed() const { return killed_; }
+  void set_killed(std::u32string killed) { killed_ = std::move(killed); }
+
+ private:
+  // True iff a character starts at `at` (or `at` is the end): not inside
+  // a character's marks.
+  bool Boundary(size_t at) const;
+  size_t Previous(size_t at) const;  // the boundary before `at`
+  size_t Next(size_t at) const;      // the boundary after `at`
+  bool Erase(size_t from, size_t to);
+  bool Kill(size_t from, size_t to);
+
+  // An edit, as undone: `inserted` code points at `at` replaced `removed`,
+  // the cursor at `cursor` before.
+  struct Edit {
+    size_t at;
+    std::u32string removed;
+    size_t inserted;
+    size_t cursor;
+    bool typed;  // one or more characters typed
+  };
+
+  std::u32string text_;
+  size_t cursor_ = 0;
+  std::u32string killed_;
+  std::vector<Edit> edits_;
+};
+
+// The one mapping from a key to its edit of the answer: a typed character,
+// the moves and the deletions (Ctrl-D as Delete: the caller sees to an
+// empty line first). Returns whether the answer changed, or nullopt for a
+// key that is no edit (Enter, Tab, Up, Ctrl-C, a paste, ...), which the
+// caller acts on.
+std::optional<bool> ApplyKey(const Key& key, Answer* answer);
+
+// Returns true iff `c` is part of a word, for the word keys: neither white
+// space nor ASCII punctuation other than '_'.
+bool IsWordCharacter(char32_t c);
+
+}  // namespace gitmsg
+
+#endif  // GIT_MSG_EDITOR_ANSWER_H_

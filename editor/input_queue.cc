@@ -1,0 +1,134 @@
+#include "editor/input_queue.h"
+
+#include <errno.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "editor/terminal.h"
+
+namespace gitmsg {
+
+void InputQueue::PushFront(const std::vector<Key>& keys) {
+  pending_.insert(pending_.begin(), keys.begin(), keys.end());
+}
+
+void InputQueue::AnsweredLate() {
+  if (owed_ > 0) --owed_;
+  answers_ = true;
+}
+
+InputQueue::Event InputQueue::Next(int timeout_ms, bool signals,
+                                   const std::function<void()>& before_wait) {
+  auto deadline = std::chrono::steady_clock::now() +
+                  std::chrono::milliseconds(std::max(timeout_ms, 0));
+  for (;;) {
+    if (!pending_.empty()) {
+      Event event{Event::kKey, std::move(pending_.front())};
+      pending_.pop_front();
+      return event;
+    }
+    if (!unread_.empty()) {
+      std::vector<Key> keys;
+      decoder_.Feed(unread_, &keys);
+      unread_.clear();
+      pending_.insert(pending_.end(), keys.begin(), keys.end());
+      continue;
+    }
+    if (gone_) return {Event::kEnd};
+    int left = -1;
+    if (timeout_ms >= 0) {
+      auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now())
+                    .count();
+      if (ms <= 0) return {Event::kTimeout};
+      left = static_cast<int>(ms);
+    }
+    // A paste whose end has not come is cut when the input pauses.
+    bool paste_pause =
+        decoder_.in_paste() && (left < 0 || left > kPastePauseMs);
+    if (paste_pause) left = kPastePauseMs;
+    int ready;
+    {
+      Terminal::InterestBlocked blocked;
+      if (signals) {
+        if (int sig = Terminal::TakeEnding()) {
+          return {Event::kEnding, std::nullopt, sig};
+        }
+        if (Terminal::TakeContinued()) return {Event::kContinued};
+        if (Terminal::TakeResized()) return {Event::kResized};
+      }
+      if (before_wait) {
+        before_wait();
+        // It may have read keys itself (waiting for an answer).
+        if (!pending_.empty() || !unread_.empty()) continue;
+      }
+      ready = Terminal::WaitForInput(fd_, left);
+    }
+    if (ready == 0 && paste_pause) {
+      std::vector<Key> keys;
+      decoder_.Pause(&keys);
+      pending_.insert(pending_.end(), keys.begin(), keys.end());
+      continue;
+    }
+    if (ready == 0) return {Event::kTimeout};
+    if (ready < 0) continue;  // a signal: looked at above
+    char buffer[4096];
+    ssize_t n = read(fd_, buffer, sizeof buffer);
+    if (n > 0) {
+      unread_.assign(buffer, static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
+      continue;
+    }
+    if (n < 0 && errno == EIO && !Terminal::InForeground(fd_)) {
+      // Read from the background with SIGTTIN ignored: wait to be back.
+      if (Terminal::WaitForForeground(fd_)) continue;
+    }
+    gone_ = true;  // end of input, or the terminal went away
+  }
+}
+
+std::optional<Key> InputQueue::WaitFor(
+    std::optional<KeyCode> code,
+    std::chrono::steady_clock::time_point deadline) {
+  std::deque<Key> typed;
+  std::swap(typed, pending_);
+  std::optional<Key> report;
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now())
+                    .count();
+    if (left <= 0) break;
+    Event event = Next(static_cast<int>(left), /*signals=*/false);
+    if (event.kind != Event::kKey) break;
+    KeyCode got = event.key->code;
+    if (got == KeyCode::kCursorReport || got == KeyCode::kTerminalId) {
+      // An answer, to this question or to another still owed.
+      if (owed_ > 0) --owed_;
+      answers_ = true;
+      if (!code || got == *code) {
+        report = std::move(event.key);
+        break;
+      }
+      continue;
+    }
+    typed.push_back(std::move(*event.key));
+  }
+  typed.insert(typed.end(), pending_.begin(), pending_.end());
+  pending_ = std::move(typed);
+  if (gone_) pending_.clear();
+  return report;
+}
+
+void InputQueue::DrainReports(int ms) {
+  auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (owed_ > 0 && !gone_ && WaitFor(std::nullopt, deadline)) {
+  }
+  owed_ = 0;
+}
+
+}  // namespace gitmsg

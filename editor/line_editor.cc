@@ -1,0 +1,659 @@
+// The loop that ties the editor's parts together: events from the input
+// (input_queue.h) are dispatched; keys change the answer (answer.h), which
+// is laid out (layout.h) and brought to the screen (screen.h); Up, Down and
+// Tab take what the offers give (offers.h). The session (ended,
+// interrupted), the fill, pastes, resizes, Ctrl-Z and the external editor
+// are handled here.
+#include "editor/line_editor.h"
+
+#include <errno.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/trim.h"
+#include "common/unicode.h"
+#include "editor/answer.h"
+#include "editor/input_queue.h"
+#include "editor/keys.h"
+#include "editor/layout.h"
+#include "editor/offers.h"
+#include "editor/paste.h"
+#include "editor/screen.h"
+#include "editor/terminal.h"
+#include "editor/terminfo.h"
+#include "system/signals.h"
+
+namespace gitmsg {
+namespace {
+
+// How long the terminal has to say where the cursor is, after a resize; one
+// that has answered before (so it does answer, if slowly: a busy machine,
+// ssh) gets as long as the answers owed at the end.
+constexpr int kReportWaitMs = 100;
+// The questions asked after one resize, at most, while the answers name a
+// cell no terminal would have put the cursor in; and how long a resize
+// told late is waited for meanwhile.
+constexpr int kMaxReportTries = 4;
+constexpr int kLateResizeMs = 300;
+// A resize is seen to once no other has come for this long.
+constexpr int kResizeSettleMs = 300;
+// How long a report still owed when the questions end is waited for: a
+// slow link (ssh) answers in a few hundred milliseconds, and a late answer
+// would reach whoever reads the terminal next.
+constexpr int kReportDrainMs = 1000;
+constexpr char kPasteCut[] =
+    "git-msg: the paste did not end, and was cut here\r\n";
+constexpr char kAskCursor[] = "\033[6n";
+constexpr char kAskWho[] = "\033[>c\033[c";
+constexpr char kEditorProblem[] = "There was a problem with the editor\r\n";
+
+class LineEditor : public AnswerSource {
+ public:
+  LineEditor(InputReader* reader, int out_fd, const struct termios& found,
+             InterruptKeys interrupt_keys, SignalGroup signal_group)
+      : reader_(reader),
+        terminal_(reader->fd(), out_fd, found),
+        input_(reader->fd()),
+        interrupt_keys_(interrupt_keys),
+        signal_group_(signal_group ? std::move(signal_group)
+                                   : [](int sig) { kill(0, sig); }) {}
+  ~LineEditor() override { Finished(); }
+  LineEditor(const LineEditor&) = delete;
+  LineEditor& operator=(const LineEditor&) = delete;
+
+  bool Start() {
+    std::string typed_ahead;
+    reader_->TakeBuffered(&typed_ahead);
+    input_.Unread(typed_ahead);
+    return terminal_.Take();
+  }
+
+  void Finished() override {
+    if (!terminal_.held()) return;
+    input_.DrainReports(kReportDrainMs);
+    terminal_.GiveBack();
+  }
+
+  bool edits() const override { return true; }
+  bool ended() const override { return ended_; }
+  int interrupted() const override { return interrupted_; }
+  const std::string& unfinished() const override { return unfinished_; }
+
+  void EndInterrupted() override {
+    Finished();
+    if (interrupted_ == SIGQUIT) return;  // the caller exits with 131
+    if (by_key_ && interrupt_keys_ == InterruptKeys::kReturn) return;
+    // Ctrl-C: the whole process group, as the terminal would have sent it
+    // (git under `git msg` too). Any other signal came from outside.
+    if (by_key_) {
+      signal_group_(interrupted_);
+    } else {
+      EndBySignal(interrupted_);
+    }
+  }
+
+  void UseExternalEditor(ExternalEdit edit) override {
+    edit_ = std::move(edit);
+  }
+
+  void WhenWaiting(std::function<void()> task) override {
+    when_waiting_ = std::move(task);
+  }
+
+  bool ReadAnswer(std::string_view prompt, const Suggestions& suggestions,
+                  std::ostream& out, std::string* line) override {
+    line->clear();
+    if (ended_) return false;
+    out.flush();
+    if (!terminal_.held() && !terminal_.Take()) {
+      ended_ = true;
+      return false;
+    }
+    // A new question; its answer starts with the kill buffer of the last.
+    std::u32string killed = question_.answer.killed();
+    question_ = Question();
+    question_.prompt = DecodeUtf8Text(prompt);
+    question_.answer.set_killed(std::move(killed));
+    question_.multi_line = suggestions.multi_line;
+    question_.check = suggestions.check;
+    question_.refuse = suggestions.refuse;
+    question_.mark_past =
+        suggestions.mark_past && Marks() ? suggestions.mark_past : std::nullopt;
+    question_.offers = Offers(suggestions);
+    Terminal::NoticingResizes resizes;
+    Terminal::NoticingEndings endings;
+    terminal_.Paste(true);
+    TakeSize();
+    DrawAnew();
+    Flush();
+    if (when_waiting_) {
+      std::function<void()> task = std::move(when_waiting_);
+      when_waiting_ = nullptr;
+      task();
+    }
+    if (suggestions.fill) {
+      std::string text = suggestions.fill();
+      if (!text.empty() && IsShowable(text, question_.multi_line)) {
+        question_.answer.Set(DecodeUtf8Text(text));
+        Redraw();
+      }
+    }
+    std::optional<std::string> taken = Edit();
+    terminal_.Paste(false);
+    // A signal from outside noted but not yet seen to (it came with the end
+    // of input, while the external editor ran, or with the last key) still
+    // stops the questions.
+    if (interrupted_ == 0) {
+      if (int sig = Terminal::TakeEnding()) {
+        Interrupt(sig, /*by_key=*/false);
+        taken.reset();
+      }
+    }
+    if (!taken) {
+      ended_ = true;
+      return false;
+    }
+    *line = std::move(*taken);
+    return true;
+  }
+
+ private:
+  // Reads keys and acts on them until the answer is taken (returned) or
+  // input ends (nullopt).
+  std::optional<std::string> Edit() {
+    for (;;) {
+      if (ended_) return std::nullopt;  // interrupted
+      InputQueue::Event event =
+          input_.Next(-1, /*signals=*/true, [this] { Flush(); });
+      switch (event.kind) {
+        case InputQueue::Event::kEnding:
+          Interrupt(event.signal, /*by_key=*/false);
+          continue;
+        case InputQueue::Event::kContinued:
+          // Back from a stop that came from outside (the terminal was
+          // given back meanwhile): the editing modes again, and everything
+          // drawn anew on the rows the shell left.
+          if (TakeBack()) DrawAnew();
+          continue;
+        case InputQueue::Event::kResized:
+          Resized();
+          continue;
+        case InputQueue::Event::kKey:
+          break;
+        default:  // the end of input
+          Leave();
+          return std::nullopt;
+      }
+      const std::optional<Key>& key = event.key;
+      switch (key->code) {
+        case KeyCode::kEnter:
+          if (Acceptable()) return Take();
+          break;
+        case KeyCode::kDeleteOrEnd:
+          if (question_.answer.text().empty()) {
+            Leave();
+            return std::nullopt;
+          }
+          if (question_.answer.Delete()) Redraw();
+          break;
+        case KeyCode::kPaste:
+          if (key->cut) {
+            PastedCut(key->text);
+          } else if (Pasted(key->text) && Acceptable()) {
+            return Take();
+          }
+          break;
+        case KeyCode::kExternalEdit:
+          if (EditExternally() && Acceptable()) return Take();
+          if (ended_) return std::nullopt;
+          break;
+        default:
+          Act(*key);
+          break;
+      }
+      if (ended_) return std::nullopt;  // the terminal could not be had back
+    }
+  }
+
+  // The keys that edit, move, recall or stop.
+  void Act(const Key& key) {
+    if (std::optional<bool> edited = ApplyKey(key, &question_.answer)) {
+      if (*edited) Redraw();
+      return;
+    }
+    bool changed = false;
+    switch (key.code) {
+      case KeyCode::kRedraw:
+        screen_.Clear();
+        return;
+      case KeyCode::kUp:
+      case KeyCode::kDown:
+        changed = Walk(key.code == KeyCode::kUp ? 1 : -1);
+        break;
+      case KeyCode::kComplete:
+        Complete();
+        return;
+      case KeyCode::kInterrupt:
+        Interrupt(SIGINT, /*by_key=*/true);
+        return;
+      case KeyCode::kQuit:
+        Interrupt(SIGQUIT, /*by_key=*/true);
+        return;
+      case KeyCode::kSuspend:
+        Stop(SIGTSTP);
+        return;
+      case KeyCode::kCursorReport:  // an answer that came after its wait
+      case KeyCode::kTerminalId:
+        input_.AnsweredLate();
+        return;
+      default:
+        return;
+    }
+    if (changed) Redraw();
+  }
+
+  // The answer as shown, taken: redrawn trimmed, as it will be committed,
+  // and the cursor on the row after it.
+  std::string Take() {
+    std::string text = question_.answer.Utf8();
+    std::string_view trimmed = TrimSpace(text);
+    if (trimmed.size() != text.size()) {
+      question_.answer.Set(DecodeUtf8Text(trimmed));
+      Redraw();
+    }
+    Leave();
+    return std::string(trimmed);
+  }
+
+  // The cursor on the row after the whole answer.
+  void Leave() {
+    Flush();
+    screen_.MoveBelow();
+  }
+
+  // Lays the prompt and the answer out at the window's width now.
+  Layout Now() const {
+    size_t marked_from =
+        question_.mark_past
+            ? PastColumns(question_.answer.text(), *question_.mark_past)
+            : std::u32string::npos;
+    return LayOut(question_.prompt, question_.answer.text(),
+                  question_.answer.cursor(), screen_.columns(), marked_from,
+                  learnt_.joins.value_or(true));
+  }
+
+  // True iff the part of a header past its columns may be marked: NO_COLOR
+  // is not set (or empty), and the terminal's terminfo entry, where there
+  // is one, has reverse video. Looked up once, at the first prompt that
+  // marks.
+  bool Marks() {
+    if (!learnt_.marks) {
+      const char* no_color = getenv("NO_COLOR");
+      const char* term = getenv("TERM");
+      learnt_.marks =
+          (no_color == nullptr || *no_color == '\0') &&
+          HasReverseVideo(term != nullptr ? term : "", TerminfoDirs()) != false;
+      if (*learnt_.marks) terminal_.DrawsMarks();
+    }
+    return *learnt_.marks;
+  }
+
+  // Draws the prompt and the answer from the cursor's row on, as new.
+  void DrawAnew() { screen_.Forget(); }
+
+  // The answer changed: the terminal is brought up to date before the next
+  // wait for a key, so a burst of keys (typed ahead, pasted) is drawn once.
+  void Redraw() { screen_.Invalidate(); }
+
+  // Brings the terminal up to date with the answer now.
+  void Flush() {
+    if (!screen_.invalid()) return;
+    std::u32string sequence;
+    if (!learnt_.joins && !learnt_.probed &&
+        HasJoinedSequence(question_.answer.text(), &sequence)) {
+      LearnJoins(sequence);
+    }
+    screen_.Update(Now());
+  }
+
+  // Where terminals disagree on a ZWJ sequence's width (one emoji's
+  // columns, or each emoji's), the terminal is asked once a run, when one
+  // is first to be shown: drawn on a row of its own below the answer, the
+  // cursor's column after it tells, and the row is erased again. Without an
+  // answer, it is taken as one emoji wide, as most terminals draw it.
+  void LearnJoins(const std::u32string& sequence) {
+    learnt_.probed = true;
+    std::string text = EncodeUtf8(sequence);
+    screen_.Probe(text);
+    terminal_.Write(kAskCursor);
+    input_.Asked();
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(input_.answers() ? kReportDrainMs
+                                                               : kReportWaitMs);
+    std::optional<Key> report = input_.WaitForReport(deadline);
+    screen_.EndProbe();
+    if (!report) return;
+    int split = 0;
+    for (char32_t c : sequence) split += CharWidth(c);
+    int drawn = report->column - 1;
+    if (drawn == DisplayWidth(text)) learnt_.joins = true;
+    if (drawn == split) learnt_.joins = false;
+  }
+
+  // Ctrl-C, Ctrl-\, or a signal from outside (Terminal::kNoticedEndings):
+  // the questions stop, with the
+  // line being typed handed back (unfinished()), and the program ends by
+  // the signal once the caller has kept what it wants (EndInterrupted). A
+  // signal the caller of this program ignored does nothing.
+  void Interrupt(int sig, bool by_key) {
+    bool raises = !by_key || interrupt_keys_ == InterruptKeys::kRaise;
+    if (raises && IgnoredByCaller(sig)) return;
+    unfinished_ = question_.answer.Utf8();
+    interrupted_ = sig;
+    by_key_ = by_key;
+    ended_ = true;
+    Leave();
+  }
+
+  // Stops the program by `sig` (Ctrl-Z) as the terminal would have:
+  // the whole process group, once the answer is left and the terminal given
+  // back. Comes back, drawn anew, when continued or when the signal is
+  // ignored.
+  void Stop(int sig) {
+    if (IgnoredByCaller(sig)) return;
+    Leave();
+    terminal_.GiveBack();
+    signal_group_(sig);
+    // Continued (`fg`), or the signal was not taken.
+    if (TakeBack()) DrawAnew();
+  }
+
+  // Takes the terminal again after it was given back (a stop, the external
+  // editor): the editing modes, bracketed paste, the window's size now.
+  // Returns false, and input counts as ended, when it cannot be had back.
+  bool TakeBack() {
+    Terminal::TakeContinued();
+    if (!terminal_.Take()) {
+      ended_ = true;
+      return false;
+    }
+    terminal_.Paste(true);
+    TakeSize();
+    return true;
+  }
+
+  void TakeSize() { screen_.TakeSize(); }
+
+  // Up (+1) or Down (-1) through the offers; the line typed comes back
+  // below the newest.
+  bool Walk(int step) {
+    std::optional<std::u32string> text =
+        question_.offers.Walk(step, question_.answer.text());
+    if (!text) return false;
+    question_.answer.Set(*text);
+    return true;
+  }
+
+  // Tab: completes the text before the cursor, or lists the matches.
+  void Complete() {
+    Offers::Completion completion = question_.offers.Complete(EncodeUtf8(
+        question_.answer.text().substr(0, question_.answer.cursor())));
+    if (!completion.insert.empty()) {
+      question_.answer.Insert(DecodeUtf8Text(completion.insert));
+      Redraw();
+    } else if (!completion.matches.empty()) {
+      ShowUnder(ListInColumns(completion.matches, screen_.columns()));
+    }
+  }
+
+  // True iff the answer may be taken: the prompt's refusal has nothing to
+  // say of it, and its check nothing either or has said it once (each
+  // shown under the answer, which then stays open).
+  bool Acceptable() {
+    std::string trimmed(TrimSpace(question_.answer.Utf8()));
+    if (question_.refuse) {
+      std::string said = question_.refuse(trimmed);
+      if (!said.empty()) {
+        ShowUnder(said + "\r\n");
+        return false;
+      }
+    }
+    if (!question_.check || question_.warned) return true;
+    std::string said = question_.check(trimmed);
+    if (said.empty()) return true;
+    question_.warned = true;
+    ShowUnder(said + "\r\n");
+    return false;
+  }
+
+  // Writes `rows` (each ended by CR LF, nothing in them that acts on the
+  // terminal) under the answer, then the prompt and the answer again below.
+  void ShowUnder(const std::string& rows) {
+    Flush();
+    screen_.WriteBelow(rows);
+  }
+
+  // A bracketed paste. Where the answer may span lines and the paste holds
+  // a line break, it goes in at the cursor and the answer is taken at once:
+  // returns true. Elsewhere its first line goes in as typed, and each line
+  // after it answers the next question, as if typed and ended with Enter.
+  bool Pasted(const std::string& pasted) {
+    PastedInput input = SplitPaste(pasted, question_.multi_line);
+    question_.answer.Insert(input.text);
+    Redraw();
+    input_.PushFront(input.keys);
+    return input.take;
+  }
+
+  // A paste that was cut (its end never came): what came goes in at the
+  // cursor as text, its line breaks too where the answer may span lines
+  // (never as Enter), and a line under the answer says so.
+  void PastedCut(const std::string& pasted) {
+    std::u32string text = DecodeUtf8Text(CleanPaste(pasted));
+    if (!question_.multi_line) {
+      std::replace(text.begin(), text.end(), U'\t', U' ');
+      std::replace(text.begin(), text.end(), U'\n', U' ');
+    }
+    question_.answer.Insert(text);
+    Redraw();
+    ShowUnder(kPasteCut);
+  }
+
+  // Ctrl-X Ctrl-E, where the answer may span lines: the answer in the
+  // person's editor, with the terminal as it was found. Returns true when
+  // the editor saved an answer, which is then shown under the prompt and
+  // taken; otherwise the line stays as it was and a line says so.
+  bool EditExternally() {
+    if (!question_.multi_line || !edit_) return false;
+    std::string typed = question_.answer.Utf8();
+    Flush();
+    // The prompt and the answer go: the editor's screen starts here, and the
+    // answer comes back once, under the prompt.
+    screen_.EraseForOthers();
+    terminal_.GiveBack();
+    std::optional<std::string> saved = edit_(typed);
+    if (!TakeBack()) return false;
+    if (!saved) terminal_.Write(std::string("\r") + kEditorProblem);
+    if (saved) question_.answer.Set(DecodeUtf8Text(CleanPaste(*saved)));
+    DrawAnew();
+    return saved.has_value();
+  }
+
+  // The window changed size: the terminal has either rewrapped the rows
+  // drawn or kept them as they were. It is asked where the cursor is, and
+  // the answer tells which: the cursor
+  // goes to the prompt's first row, and everything is drawn anew at the new
+  // width. A terminal that does not answer gets everything drawn anew below,
+  // and nothing above is erased.
+  void Resized() {
+    Terminal::Size size;
+    AfterResize after;
+    std::optional<Key> report;
+    // A storm of resizes (a window dragged) is seen to once, at its last
+    // size: until it is over nothing is painted, so what is on the terminal
+    // is still the rows drawn before it, rewrapped by the terminal at the
+    // size it ends at.
+    int asked = 0;
+    for (bool settled = false; !settled;) {
+      for (;;) {
+        int ready;
+        {
+          Terminal::InterestBlocked blocked;
+          ready = Terminal::WaitForInput(terminal_.in_fd(), kResizeSettleMs);
+        }
+        if (ready < 0 && Terminal::TakeResized()) continue;
+        break;
+      }
+      size = terminal_.WindowSize();
+      if (size.columns == screen_.columns() && size.rows == screen_.height()) {
+        return;
+      }
+      // What is on the terminal counts, not what is still to be painted:
+      // painting it now would be at the old width.
+      after = screen_.Predict(size.columns);
+      terminal_.Write(kAskCursor);
+      input_.Asked();
+      // Answers still owed to earlier questions come first: only the last
+      // one tells where the cursor is now.
+      auto deadline = std::chrono::steady_clock::now() +
+                      std::chrono::milliseconds(
+                          input_.answers() ? kReportDrainMs : kReportWaitMs);
+      report.reset();
+      while (input_.owed() > 0) {
+        report = input_.WaitForReport(deadline);
+        if (!report) break;
+      }
+      // Resized again while the terminal answered: the answer may tell of
+      // either size, so the question is asked anew. So it is when the
+      // cell it names is where neither kind of terminal would have put the
+      // cursor, and another resize follows soon: the terminal's screen was
+      // ahead of the size it told (tmux tells its programs of a resize up
+      // to a quarter of a second late, and only of the last of a storm).
+      settled = !Terminal::TakeResized();
+      if (settled && report && ++asked < kMaxReportTries &&
+          !Screen::Explains(Cursor(*report, size.columns), after, size) &&
+          LateResize()) {
+        settled = false;
+      }
+    }
+    std::optional<Cell> cursor;
+    if (report) cursor = Cursor(*report, size.columns);
+    if (cursor && screen_.Undecided(after, *cursor)) LearnKind();
+    screen_.Resized(size, after, cursor);
+  }
+
+  // Asks the terminal who it is, once a run, where only that can tell
+  // whether it rewraps its rows: "ESC [ > c" (DA2), then "ESC [ c" (DA1),
+  // which every terminal answers, so that one without the first is not
+  // waited for.
+  void LearnKind() {
+    if (learnt_.asked_who) return;
+    learnt_.asked_who = true;
+    terminal_.Write(kAskWho);
+    input_.Asked();
+    input_.Asked();
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(input_.answers() ? kReportDrainMs
+                                                               : kReportWaitMs);
+    std::optional<Key> id = input_.WaitForId(deadline);
+    if (!id) return;
+    if (std::optional<bool> keeps = Screen::KeepsRows(id->text)) {
+      screen_.KnowKind(*keeps);
+    }
+  }
+
+  // The cell a cursor report names, from 0, in a window `columns` wide. A
+  // cursor after a full row's last character waits there to wrap; tmux
+  // (3.4 on) then names the column past the last, others the last: both
+  // mean the last.
+  static Cell Cursor(const Key& report, int columns) {
+    return {report.row - 1, std::min(report.column, std::max(columns, 1)) - 1};
+  }
+
+  // Waits a moment for a resize told late; true iff one came.
+  static bool LateResize() {
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(kLateResizeMs);
+    for (;;) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      deadline - std::chrono::steady_clock::now())
+                      .count();
+      if (left <= 0) return false;
+      Terminal::InterestBlocked blocked;
+      if (Terminal::TakeResized()) return true;
+      if (Terminal::WaitForInput(-1, static_cast<int>(left)) == 0) {
+        return Terminal::TakeResized();
+      }
+    }
+  }
+
+  InputReader* reader_;
+  Terminal terminal_;
+  InputQueue input_;
+  InterruptKeys interrupt_keys_;
+  SignalGroup signal_group_;  // what Ctrl-Z and Ctrl-C do to the group
+  bool ended_ = false;        // input ended: every later answer is absent
+  int interrupted_ = 0;       // the signal that stopped the questions, or 0
+  bool by_key_ = false;       // ... typed as a key (Ctrl-C, Ctrl-\)
+  std::string unfinished_;    // the line being typed then
+  std::function<void()> when_waiting_;
+  ExternalEdit edit_;
+
+  // What is learnt of the terminal, once a run.
+  struct Learnt {
+    std::optional<bool> marks;  // Marks(), once looked up
+    bool asked_who = false;     // LearnKind asked the terminal
+    std::optional<bool> joins;  // a ZWJ sequence is drawn one emoji wide
+    bool probed = false;        // LearnJoins asked the terminal
+  };
+  Learnt learnt_;
+  // The question being asked.
+  struct Question {
+    std::u32string prompt;
+    Answer answer;
+    bool multi_line = false;
+    Check check;   // the prompt's, or none
+    Check refuse;  // the prompt's, or none
+    // Where the answer's characters start to be marked (answer_source.h).
+    std::optional<int> mark_past;
+    bool warned = false;  // check has shown its line for this answer
+    Offers offers;
+  };
+  Question question_;
+
+  // The screen.
+  Screen screen_{&terminal_};
+};
+
+}  // namespace
+
+std::unique_ptr<AnswerSource> OpenLineEditor(InputReader* reader, int out_fd,
+                                             InterruptKeys interrupt_keys,
+                                             SignalGroup signal_group) {
+  int in_fd = reader->fd();
+  if (isatty(in_fd) != 1 || isatty(out_fd) != 1) return nullptr;
+  const char* term = getenv("TERM");
+  if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) {
+    return nullptr;
+  }
+  struct termios modes;
+  if (tcgetattr(in_fd, &modes) != 0) return nullptr;
+  auto editor = std::make_unique<LineEditor>(
+      reader, out_fd, modes, interrupt_keys, std::move(signal_group));
+  if (!editor->Start()) return nullptr;  // before anything is shown
+  return editor;
+}
+
+}  // namespace gitmsg

@@ -1,0 +1,74 @@
+// The answers an earlier message gives, filled into the prompts at a
+// terminal: a commit refused by git and not made since (its message is kept
+// in the repository's COMMIT_EDITMSG, or in a private file the repository
+// names), or, with -amend, the commit being amended. Everything is read from
+// what git keeps; the program keeps no state of its own.
+#ifndef GIT_MSG_GIT_EARLIER_ANSWERS_H_
+#define GIT_MSG_GIT_EARLIER_ANSWERS_H_
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "git/git_query.h"
+#include "message/read_message.h"
+#include "git/repository.h"
+
+namespace gitmsg {
+
+class EarlierAnswers {
+ public:
+  // Starts the read-only git queries: the repository (where it keeps its
+  // files, what HEAD names; repository.h), and, when `amend`, HEAD's
+  // message and the paths it touched.
+  void Start(bool amend);
+
+  // The first call waits for git (half a second at most for each query) and
+  // works out the answers: the refused message when there is one (it is the
+  // newer work), else with -amend HEAD's message, else none. Later calls
+  // return the same.
+  const MessageAnswers& Collect();
+
+  // What git said of the repository, waiting for it as Collect does; kind
+  // kUnknown when the queries were never started or gave no answer.
+  const RepositoryAnswer& repository();
+
+  // The text of COMMIT_EDITMSG that the answers were filled from, when
+  // they were (after Collect): that file may be written over again.
+  const std::optional<std::string>& filled_from() const { return filled_from_; }
+
+  // With -amend, the paths the amended commit touched (after Collect).
+  const std::vector<std::string>& amended_paths() const {
+    return amended_paths_;
+  }
+
+ private:
+  // HEAD's message: from the amend query when it ran, else read now.
+  std::optional<std::string> HeadMessage();
+  // The message kept after a refusal, not committed since, if any.
+  std::optional<std::string> RefusedMessage();
+
+  // Milliseconds left of the one wait that all the queries share.
+  int WaitLeft() const;
+
+  bool started_ = false;
+  bool amend_ = false;
+  // When waiting for git ends: half a second after the queries started.
+  std::chrono::steady_clock::time_point deadline_;
+  bool collected_ = false;
+  GitQuery repository_query_;  // git rev-parse (RepositoryQueryArgs)
+  bool repository_read_ = false;
+  RepositoryAnswer repository_;
+  GitQuery head_;  // with -amend: git log -1 HEAD
+  bool head_read_ = false;
+  std::optional<std::string> head_message_;
+  MessageAnswers answers_;
+  std::optional<std::string> filled_from_;
+  std::vector<std::string> amended_paths_;
+};
+
+}  // namespace gitmsg
+
+#endif  // GIT_MSG_GIT_EARLIER_ANSWERS_H_
