@@ -32,9 +32,16 @@ constexpr int kOtherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT,
 constexpr size_t kManagedCount =
     kEndingCount + sizeof kOtherSignals / sizeof(int);
 
+size_t g_cleanups = 0;  // slots in use
+
+// The table is the process's own: a forked copy whose parent had nothing in
+// force (no scope, no cleanup) was started, as far as signals go, by that
+// parent, and records what it finds afresh; one forked inside a scope keeps
+// the record of the dispositions the program was started with.
 Managed* Table() {
   static Managed table[kManagedCount] = {};
   static bool filled = false;
+  static pid_t owner = 0;
   if (!filled) {
     filled = true;
     size_t i = 0;
@@ -43,6 +50,17 @@ Managed* Table() {
       table[i++].ending = true;
     }
     for (int sig : kOtherSignals) table[i++].sig = sig;
+  }
+  pid_t self = getpid();
+  if (owner != self) {
+    owner = self;
+    bool in_force = g_cleanups > 0;
+    for (const Managed& m : table) {
+      in_force = in_force || m.ignored > 0 || m.handler != nullptr;
+    }
+    if (!in_force) {
+      for (Managed& m : table) m.touched = false;
+    }
   }
   return table;
 }
@@ -61,7 +79,6 @@ struct Slot {
   pid_t owner;  // only this process runs it: a forked copy never does
 };
 Slot g_slots[SignalCleanup::kMaxSignalCleanups];
-size_t g_cleanups = 0;  // slots in use
 
 extern "C" void RunCleanupsAndDie(int sig) {
   pid_t self = getpid();
@@ -136,6 +153,7 @@ SignalsBlocked::~SignalsBlocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
 void SignalCleanup::Register(SignalCleanupFn fn, const void* data) {
   GIT_MSG_CHECK(slot_ < 0, "a SignalCleanup registered twice");
   SignalsBlocked block;
+  Table();  // a forked copy's own record, made before anything is in force
   for (size_t i = 0; i < kMaxSignalCleanups; ++i) {
     if (g_slots[i].fn != nullptr) continue;
     g_slots[i] = {fn, data, getpid()};
