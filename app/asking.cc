@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "common/trim.h"
+#include "git/repository.h"
 #include "message/check.h"
 #include "message/layout.h"
 #include "message/read_message.h"
-#include "git/repository.h"
-#include "common/trim.h"
 #include "questionnaire/questions.h"
 
 namespace gitmsg {

@@ -6,11 +6,11 @@
 
 #include <ostream>
 
+#include "app/options.h"
+#include "common/commit.h"
 #include "git/branch_issue.h"
 #include "git/earlier_answers.h"
-#include "app/options.h"
 #include "git/recent_scopes.h"
-#include "common/commit.h"
 #include "questionnaire/answer_source.h"
 
 namespace gitmsg {

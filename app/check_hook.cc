@@ -9,15 +9,15 @@
 #include <string>
 
 #include "app/exit_status.h"
+#include "git/hook_file.h"
 #include "message/check.h"
-#include "git/message_file.h"
+#include "message/message_file.h"
 #include "system/fd.h"
 #include "system/posix_error.h"
+#include "system/small_file.h"
 
 namespace gitmsg {
 namespace {
-
-constexpr size_t kReadSize = 64 * 1024;
 
 // The message file's text up to and with git's scissors line, when it has
 // one: the diff below it (`git commit -v`) is never held. nullopt and
@@ -30,42 +30,24 @@ std::optional<std::string> ReadMessage(const std::string& path, Status* error) {
   }
   std::string text;
   size_t searched = 0;  // lines before it are not the scissors line
-  char buffer[kReadSize];
-  for (;;) {
-    ssize_t got = read(fd.get(), buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      *error = PathError("read", path, errno);
-      return std::nullopt;
-    }
-    if (got == 0) return text;
-    text.append(buffer, static_cast<size_t>(got));
+  int failed = ReadEach(fd.get(), [&](std::string_view piece) {
+    text.append(piece);
     size_t complete = text.rfind('\n');
-    if (complete == std::string::npos || complete < searched) continue;
+    if (complete == std::string::npos || complete < searched) return true;
     std::string_view lines =
         std::string_view(text).substr(searched, complete + 1 - searched);
     if (std::optional<Scissors> scissors = FindScissors(lines)) {
-      text.resize(text.find('\n', searched + scissors->start) + 1);
-      return text;
+      text.resize(searched + scissors->end);
+      return false;
     }
     searched = complete + 1;
+    return true;
+  });
+  if (failed != 0) {
+    *error = PathError("read", path, failed);
+    return std::nullopt;
   }
-}
-
-// git's comment text, where the file shows git's comment block (its last
-// line that is not blank starts with it) or the scissors line; nullopt
-// where git's clean-up leaves every line.
-std::optional<std::string> CommentOf(std::string_view file) {
-  if (std::optional<Scissors> scissors = FindScissors(file)) {
-    return scissors->comment;
-  }
-  if (!MayHoldGitsComments(file)) return std::nullopt;
-  std::string comment = GitsComment(file, AskGitsSettings());
-  std::vector<CommittedLine> all = CommittedLines(file, std::nullopt);
-  if (!all.empty() && StartsWithComment(all.back().text, comment)) {
-    return comment;
-  }
-  return std::nullopt;
+  return text;
 }
 
 }  // namespace
@@ -81,7 +63,7 @@ int RunCheck(const std::vector<std::string_view>& args) {
     std::cerr << "git-msg: " << error.text() << '\n';
     return kExitFailure;
   }
-  std::optional<std::string> comment = CommentOf(*file);
+  std::optional<std::string> comment = CommentIn(*file, AskGitsSettings);
   std::vector<MessageProblem> problems =
       CheckMessage(CommittedLines(*file, comment));
   bool holds = true;

@@ -6,15 +6,15 @@
 #include <utility>
 
 #include "app/asking.h"
-#include "git/git_editor.h"
-#include "message/generate_commit.h"
-#include "git/git_commit.h"
-#include "git/head_files.h"
-#include "git/kept_message.h"
-#include "message/read_message.h"
-#include "git/repository.h"
 #include "common/commit.h"
 #include "common/trim.h"
+#include "git/git_commit.h"
+#include "git/git_editor.h"
+#include "git/head_files.h"
+#include "git/kept_message.h"
+#include "git/repository.h"
+#include "message/generate_commit.h"
+#include "message/read_message.h"
 #include "questionnaire/questions.h"
 #include "system/temp_file.h"
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "common/trim.h"
 #include "git/recent_scopes.h"
 #include "message/layout.h"
 #include "message/read_message.h"
-#include "common/trim.h"
 
 namespace gitmsg {
 namespace {

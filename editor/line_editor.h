@@ -10,8 +10,8 @@
 #include <functional>
 #include <memory>
 
-#include "questionnaire/answer_source.h"
 #include "editor/input_reader.h"
+#include "questionnaire/answer_source.h"
 
 namespace gitmsg {
 

@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "message/generate_commit.h"
-#include "message/check.h"
-#include "message/read_message.h"
 #include "common/commit_types.h"
 #include "common/trim.h"
 #include "common/unicode.h"
+#include "message/check.h"
+#include "message/generate_commit.h"
+#include "message/read_message.h"
 
 namespace {
 

@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "git/recent_scopes.h"
+#include "git/hook_file.h"
 #include "git/kept_message.h"
+#include "git/recent_scopes.h"
 #include "system/small_file.h"
 
 namespace gitmsg {
@@ -41,41 +42,39 @@ void EarlierAnswers::Start(bool amend) {
 }
 
 std::optional<std::string> EarlierAnswers::HeadMessage() {
-  if (head_read_ || !started_) return head_message_;
-  head_read_ = true;
-  if (!amend_) head_.Start(HeadArgs(/*with_paths=*/false));
-  std::optional<std::string> output =
-      head_.Collect(kMaxMessageBytes + kMaxPathsBytes, WaitLeft());
-  if (!output) return std::nullopt;
-  // With paths: the message, a NUL, a line feed, then the NUL-terminated
-  // paths.
-  size_t nul = output->find('\0');
-  head_message_ = output->substr(0, nul);
-  if (nul != std::string::npos) {
-    std::string_view paths = std::string_view(*output).substr(nul + 1);
-    if (!paths.empty() && paths[0] == '\n') paths.remove_prefix(1);
-    for (std::string_view path : ReadPaths(paths)) {
-      amended_paths_.emplace_back(path);
+  if (!started_) return std::nullopt;
+  return head_message_.Get([this]() -> std::optional<std::string> {
+    if (!amend_) head_.Start(HeadArgs(/*with_paths=*/false));
+    std::optional<std::string> output =
+        head_.Collect(kMaxMessageBytes + kMaxPathsBytes, WaitLeft());
+    if (!output) return std::nullopt;
+    // With paths: the message, a NUL, a line feed, then the NUL-terminated
+    // paths.
+    size_t nul = output->find('\0');
+    if (nul != std::string::npos) {
+      std::string_view paths = std::string_view(*output).substr(nul + 1);
+      if (!paths.empty() && paths[0] == '\n') paths.remove_prefix(1);
+      for (std::string_view path : ReadPaths(paths)) {
+        amended_paths_.emplace_back(path);
+      }
+      output->resize(nul);
     }
-  }
-  return head_message_;
+    return output;
+  });
 }
 
 const RepositoryAnswer& EarlierAnswers::repository() {
-  if (!repository_read_) {
-    repository_read_ = true;
+  return repository_.Get([this] {
     std::optional<GitQuery::Answer> answer =
         repository_query_.CollectAnswer(kMaxRepositoryAnswerBytes, WaitLeft());
-    if (answer) {
-      repository_ = ReadRepositoryAnswer(answer->exit_status, answer->output);
-    }
-  }
-  return repository_;
+    return answer ? ReadRepositoryAnswer(answer->exit_status, answer->output)
+                  : RepositoryAnswer();
+  });
 }
 
 std::optional<std::string> EarlierAnswers::RefusedMessage() {
   if (repository().kind != RepositoryAnswer::kRepository) return std::nullopt;
-  const Repository& repository = repository_.repository;
+  const Repository& repository = this->repository().repository;
 
   // Kept in COMMIT_EDITMSG or in a private file the repository names; each
   // only when written after HEAD last moved: a commit, a branch switch, a
@@ -104,7 +103,13 @@ std::optional<std::string> EarlierAnswers::RefusedMessage() {
   for (const Candidate& candidate : candidates) {
     std::optional<std::string> message =
         ReadSmallFile(candidate.path, kMaxMessageBytes);
-    if (!message || !IsOurLayout(*message)) continue;
+    // A text git's editor session left shows git's comment block: its
+    // comment text, not the usual "#", tells the lines that are not ours.
+    if (!message ||
+        !IsOurLayout(*message,
+                     CommentIn(*message, AskGitsSettings).value_or("#"))) {
+      continue;
+    }
     // git leaves the message of a commit it made there too, and may have
     // changed its text (a hook's trailer, its clean-up): one whose first
     // line is HEAD's is taken as made.
@@ -123,17 +128,20 @@ int EarlierAnswers::WaitLeft() const {
 }
 
 const MessageAnswers& EarlierAnswers::Collect() {
-  if (collected_ || !started_) return answers_;
-  collected_ = true;
-  if (std::optional<std::string> refused = RefusedMessage()) {
-    answers_ = ReadMessage(*refused);
-  } else if (amend_) {
-    if (std::optional<std::string> head = HeadMessage()) {
-      answers_ = ReadMessage(*head);
+  static const MessageAnswers kNone;
+  if (!started_) return kNone;
+  return answers_.Get([this] {
+    MessageAnswers answers;
+    if (std::optional<std::string> refused = RefusedMessage()) {
+      answers = ReadMessage(*refused);
+    } else if (amend_) {
+      if (std::optional<std::string> head = HeadMessage()) {
+        answers = ReadMessage(*head);
+      }
     }
-  }
-  if (amend_) HeadMessage();  // the amended paths, for the scopes
-  return answers_;
+    if (amend_) HeadMessage();  // the amended paths, for the scopes
+    return answers;
+  });
 }
 
 }  // namespace gitmsg

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "git/git_query.h"
-#include "message/read_message.h"
 #include "git/repository.h"
+#include "message/read_message.h"
 
 namespace gitmsg {
 
@@ -57,14 +57,11 @@ class EarlierAnswers {
   bool amend_ = false;
   // When waiting for git ends: half a second after the queries started.
   std::chrono::steady_clock::time_point deadline_;
-  bool collected_ = false;
   GitQuery repository_query_;  // git rev-parse (RepositoryQueryArgs)
-  bool repository_read_ = false;
-  RepositoryAnswer repository_;
+  Once<RepositoryAnswer> repository_;
   GitQuery head_;  // with -amend: git log -1 HEAD
-  bool head_read_ = false;
-  std::optional<std::string> head_message_;
-  MessageAnswers answers_;
+  Once<std::optional<std::string>> head_message_;
+  Once<MessageAnswers> answers_;
   std::optional<std::string> filled_from_;
   std::vector<std::string> amended_paths_;
 };

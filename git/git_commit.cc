@@ -5,10 +5,11 @@
 
 #include <algorithm>
 
+#include "common/text.h"
+#include "common/trim.h"
 #include "git/bounded_output.h"
 #include "git/git_query.h"
 #include "git/head_files.h"
-#include "common/trim.h"
 #include "system/process.h"
 #include "system/signals.h"
 #include "system/temp_file.h"
@@ -31,12 +32,9 @@ std::optional<std::vector<std::vector<std::string>>> Parents(
       RunGitQuery(args, kMaxParentsBytes, kGitQueryTimeoutMs);
   if (!output) return std::nullopt;
   std::vector<std::vector<std::string>> parents;
-  std::string_view rest = *output;
-  while (!rest.empty()) {
-    size_t end = rest.find('\n');
-    if (end == std::string_view::npos) return std::nullopt;
-    std::string_view line = rest.substr(0, end);
-    rest.remove_prefix(end + 1);
+  for (const TextLine& output_line : Lines(*output)) {
+    if (!output_line.ended) return std::nullopt;
+    std::string_view line = output_line.text;
     std::vector<std::string> words;
     while (!line.empty()) {
       size_t space = line.find(' ');

@@ -44,6 +44,28 @@ class GitQuery {
   Process git_;
 };
 
+// What a query gives, worked out from its answer once: the first Get runs
+// `work` (which waits for git and reads what it said), later ones return
+// the same value without asking git again.
+template <typename T>
+class Once {
+ public:
+  template <typename Work>
+  const T& Get(Work work) {
+    if (!done_) {
+      value_ = work();
+      done_ = true;
+    }
+    return value_;
+  }
+  // True iff Get has worked the value out.
+  bool done() const { return done_; }
+
+ private:
+  bool done_ = false;
+  T value_{};
+};
+
 // The arguments of `git log` that print HEAD's message as git keeps it, in
 // UTF-8 whatever the repository's log encoding.
 std::vector<std::string> HeadMessageArgs();

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "common/text.h"
 #include "common/trim.h"
 #include "system/small_file.h"
 #include "system/temp_file.h"
@@ -140,11 +141,8 @@ std::optional<std::string> ReadRef(const std::string& common, std::string ref) {
     std::optional<std::string> packed = ReadSmallFile(
         Join(common, "packed-refs"), kMaxPackedRefsBytes, &missing);
     if (!packed) return missing ? std::optional<std::string>("") : std::nullopt;
-    std::string_view rest = *packed;
-    while (!rest.empty()) {
-      size_t end = rest.find('\n');
-      std::string_view line = rest.substr(0, end);
-      rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    for (const TextLine& packed_line : Lines(*packed)) {
+      std::string_view line = packed_line.text;
       size_t space = line.find(' ');
       if (space == std::string_view::npos || line.substr(space + 1) != ref) {
         continue;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "common/quote.h"
+#include "common/text.h"
 #include "common/trim.h"
 #include "common/unicode.h"
 #include "system/lock_file.h"
@@ -173,16 +174,12 @@ void ShowMessageInstead(std::string_view message, std::ostream& err) {
          "marker lines\n"
       << kMessageStart << '\n';
   // Line by line: a line that could act on the terminal is quoted.
-  while (!message.empty()) {
-    size_t end = message.find('\n');
-    std::string_view line = message.substr(0, end);
-    if (IsShowable(line, /*line_breaks=*/true)) {
-      err << line << '\n';
+  for (const TextLine& line : Lines(message)) {
+    if (IsShowable(line.text, /*line_breaks=*/true)) {
+      err << line.text << '\n';
     } else {
-      err << Quote(line) << '\n';
+      err << Quote(line.text) << '\n';
     }
-    if (end == std::string_view::npos) break;
-    message.remove_prefix(end + 1);
   }
   err << kMessageEnd << '\n';
 }

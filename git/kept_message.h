@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "git/repository.h"
 #include "common/status.h"
+#include "git/repository.h"
 
 namespace gitmsg {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <unordered_set>
 
-#include "message/layout.h"
 #include "common/unicode.h"
+#include "message/layout.h"
 
 namespace gitmsg {
 namespace {
@@ -119,16 +119,13 @@ std::vector<std::string> RecentScopes::Collect(
 }
 
 const std::optional<std::string>& RecentScopes::Staged(int timeout_ms) {
-  if (!staged_read_) {
-    staged_read_ = true;
-    staged_paths_ = staged_.Collect(kMaxStagedBytes, timeout_ms);
-  }
-  return staged_paths_;
+  return staged_paths_.Get(
+      [&] { return staged_.Collect(kMaxStagedBytes, timeout_ms); });
 }
 
 bool RecentScopes::NothingStaged() {
   // A query still running is late: no wait, and it goes on for the scopes.
-  if (!staged_read_ && !staged_.Ended()) return false;
+  if (!staged_paths_.done() && !staged_.Ended()) return false;
   const std::optional<std::string>& staged = Staged(kMaxWaitMs);
   return staged && staged->empty();
 }

@@ -62,8 +62,7 @@ class RecentScopes {
 
   GitQuery log_;
   GitQuery staged_;
-  bool staged_read_ = false;
-  std::optional<std::string> staged_paths_;
+  Once<std::optional<std::string>> staged_paths_;
 };
 
 }  // namespace gitmsg

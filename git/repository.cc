@@ -5,21 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "git/head_files.h"
+#include "common/text.h"
 #include "common/trim.h"
+#include "git/head_files.h"
 
 namespace gitmsg {
 namespace {
 
 // Splits `text` into lines, each ended by a line feed; nullopt when the last
 // one is not.
-std::optional<std::vector<std::string_view>> Lines(std::string_view text) {
+std::optional<std::vector<std::string_view>> EndedLines(std::string_view text) {
   std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    size_t end = text.find('\n');
-    if (end == std::string_view::npos) return std::nullopt;
-    lines.push_back(text.substr(0, end));
-    text.remove_prefix(end + 1);
+  for (const TextLine& line : Lines(text)) {
+    if (!line.ended) return std::nullopt;
+    lines.push_back(line.text);
   }
   return lines;
 }
@@ -41,7 +40,7 @@ RepositoryAnswer ReadRepositoryAnswer(int exit_status,
                                       std::string_view output) {
   RepositoryAnswer answer;
   if (exit_status == 128) {
-    std::string_view line = TrimSpace(output.substr(0, output.find('\n')));
+    std::string_view line = TrimSpace(FirstLineOf(output));
     if (line.find("not a git repository") != std::string_view::npos) {
       answer.kind = RepositoryAnswer::kNoRepository;
       answer.git_says = std::string(line);
@@ -49,7 +48,7 @@ RepositoryAnswer ReadRepositoryAnswer(int exit_status,
     return answer;
   }
   if (exit_status != 0 && exit_status != 1) return answer;
-  std::optional<std::vector<std::string_view>> lines = Lines(output);
+  std::optional<std::vector<std::string_view>> lines = EndedLines(output);
   size_t expected = exit_status == 0 ? 5 : 4;
   if (!lines || lines->size() != expected) return answer;
   for (std::string_view line : *lines) {

@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "message/layout.h"
 #include "common/commit_types.h"
+#include "common/text.h"
 #include "common/trim.h"
 #include "common/unicode.h"
+#include "message/layout.h"
 
 namespace gitmsg {
 namespace {
-
-constexpr std::string_view kScissorsLine =
-    " ------------------------ >8 ------------------------";
 
 // The headers git and its tools write themselves.
 constexpr std::string_view kGitsOwnHeaders[] = {
@@ -30,16 +28,6 @@ constexpr LookAlike kLookAlikes[] = {
     {"！", "\"！\" 是全角感叹号, 请改为半角的 \"!\""},
 };
 
-bool AsciiSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' ||
-         c == '\r';
-}
-
-std::string_view RightTrimmed(std::string_view line) {
-  while (!line.empty() && AsciiSpace(line.back())) line.remove_suffix(1);
-  return line;
-}
-
 // The 1-based column, in characters, of byte `at` of `line`; a byte that
 // is not UTF-8 counts as one.
 size_t Column(std::string_view line, size_t at) {
@@ -50,10 +38,6 @@ size_t Column(std::string_view line, size_t at) {
     ++column;
   }
   return column;
-}
-
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
 }
 
 std::string TypeList() {
@@ -145,15 +129,7 @@ void DiagnoseHeader(const CommittedLine& line,
   size_t at = type_end;
   if (at < text.size() && text[at] == '(') {
     // The scope ends as ReadHeader ends it, else at its first ")".
-    size_t close = std::string_view::npos;
-    for (size_t i = text.find(')', at); i != std::string_view::npos;
-         i = text.find(')', i + 1)) {
-      std::string_view after = text.substr(i + 1);
-      if (StartsWith(after, ": ") || StartsWith(after, "!: ")) {
-        close = i;
-        break;
-      }
-    }
+    size_t close = ScopeEnd(text, at);
     if (close == std::string_view::npos) close = text.find(')', at);
     if (close == std::string_view::npos) {
       say(at, "范围缺少右括号 \")\", " + Layout(known_type));
@@ -228,73 +204,12 @@ void CheckFooter(const CommittedLine& line, std::string_view prefix,
 void CheckFooters(const CommittedLine& line,
                   std::vector<MessageProblem>* problems) {
   CheckFooter(line, kBreakingPrefix, "不兼容变更的写法不对",
-              "BREAKING CHANGE: 说明", problems);
-  CheckFooter(line, kClosesPrefix, "关闭 issues 的写法不对", "Closes fix #12",
-              problems);
+              std::string(kBreakingPrefix) + "说明", problems);
+  CheckFooter(line, kClosesPrefix, "关闭 issues 的写法不对",
+              std::string(kClosesPrefix) + "#12", problems);
 }
 
 }  // namespace
-
-std::optional<Scissors> FindScissors(std::string_view file) {
-  for (size_t at = 0; at < file.size();) {
-    size_t end = file.find('\n', at);
-    if (end == std::string_view::npos) end = file.size();
-    std::string_view line = file.substr(at, end - at);
-    if (line.size() > kScissorsLine.size() &&
-        line.substr(line.size() - kScissorsLine.size()) == kScissorsLine) {
-      return Scissors{
-          at, std::string(line.substr(0, line.size() - kScissorsLine.size()))};
-    }
-    at = end + 1;
-  }
-  return std::nullopt;
-}
-
-bool MayHoldGitsComments(std::string_view file) {
-  if (FindScissors(file)) return true;
-  std::string_view rest = file;
-  while (!rest.empty()) {
-    size_t start = rest.rfind('\n', rest.size() - 1);
-    std::string_view line =
-        start == std::string_view::npos ? rest : rest.substr(start + 1);
-    if (!TrimSpace(line).empty()) {
-      char c = line[0];
-      return c > ' ' && c < 0x7f &&
-             !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-               (c >= 'a' && c <= 'z'));
-    }
-    rest = start == std::string_view::npos ? std::string_view()
-                                           : rest.substr(0, start);
-  }
-  return false;
-}
-
-std::vector<CommittedLine> CommittedLines(
-    std::string_view file, std::optional<std::string_view> comment) {
-  if (comment) {
-    if (std::optional<Scissors> scissors = FindScissors(file)) {
-      file = file.substr(0, scissors->start);
-    }
-  }
-  std::vector<CommittedLine> lines;
-  size_t number = 0;
-  for (size_t at = 0; at < file.size();) {
-    size_t end = file.find('\n', at);
-    if (end == std::string_view::npos) end = file.size();
-    std::string_view line = file.substr(at, end - at);
-    at = end + 1;
-    ++number;
-    if (comment && !comment->empty() &&
-        line.substr(0, comment->size()) == *comment) {
-      continue;
-    }
-    line = RightTrimmed(line);
-    if (line.empty() && (lines.empty() || lines.back().text.empty())) continue;
-    lines.push_back({number, line});
-  }
-  while (!lines.empty() && lines.back().text.empty()) lines.pop_back();
-  return lines;
-}
 
 bool IsGitsOwnMessage(std::string_view header) {
   for (std::string_view own : kGitsOwnHeaders) {
@@ -344,35 +259,6 @@ std::string FooterProblem(std::string_view text) {
     if (!problems.empty()) return problems[0].text;
   }
   return "";
-}
-
-bool ScopeReadsBack(std::string_view scope) {
-  return scope.find("): ") == std::string_view::npos &&
-         scope.find(")!: ") == std::string_view::npos;
-}
-
-int HeaderWidth(std::string_view header) { return DisplayWidth(header); }
-
-size_t HeaderCharacters(std::string_view header) {
-  size_t count = 0;
-  char32_t before = 0;
-  size_t indicators = 0;
-  for (size_t at = 0; at < header.size();) {
-    size_t length = Utf8SequenceLength(header.substr(at));
-    if (length == 0) {
-      ++count;
-      ++at;
-      before = 0;
-      indicators = 0;
-      continue;
-    }
-    char32_t c = DecodeUtf8(header.substr(at), length);
-    if (at == 0 || !ContinuesCluster(before, c, indicators % 2 == 1)) ++count;
-    indicators = IsRegionalIndicator(c) ? indicators + 1 : 0;
-    before = c;
-    at += length;
-  }
-  return count;
 }
 
 }  // namespace gitmsg

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "message/generate_commit.h"
 #include "common/commit_types.h"
+#include "message/generate_commit.h"
 
 namespace gitmsg {
 namespace {

@@ -2,8 +2,10 @@
 
 #include <optional>
 
-#include "message/layout.h"
+#include "common/text.h"
 #include "common/trim.h"
+#include "message/layout.h"
+#include "message/message_file.h"
 
 namespace gitmsg {
 namespace {
@@ -63,22 +65,14 @@ MessageAnswers ReadMessage(std::string_view message) {
 }
 
 std::string_view FirstLine(std::string_view message) {
-  message = TrimSpace(message);
-  return TrimSpace(message.substr(0, message.find('\n')));
+  return TrimSpace(FirstLineOf(TrimSpace(message)));
 }
 
-bool IsOurLayout(std::string_view message) {
+bool IsOurLayout(std::string_view message, std::string_view comment) {
   message = TrimSpace(message);
-  std::optional<Header> header =
-      ReadHeader(message.substr(0, message.find('\n')));
+  std::optional<Header> header = ReadHeader(FirstLineOf(message));
   if (!header || header->scope.empty()) return false;
-  for (size_t at = 0; at < message.size();) {
-    if (message[at] == '#') return false;
-    size_t end = message.find('\n', at);
-    if (end == std::string_view::npos) break;
-    at = end + 1;
-  }
-  return true;
+  return CommentedLines(message, comment) == 0;
 }
 
 }  // namespace gitmsg

@@ -116,5 +116,11 @@ TEST(ReadMessageTest, OurLayoutOnly) {
   }
 }
 
+TEST(ReadMessageTest, OurLayoutFollowsGitsCommentText) {
+  EXPECT_FALSE(IsOurLayout("fix(ui): x\n; Please enter the message\n", ";"));
+  EXPECT_TRUE(IsOurLayout("fix(ui): x\n\n#6 is mended\n", ";"));
+  EXPECT_FALSE(IsOurLayout("fix(ui): x\n\n// comment\n", "//"));
+}
+
 }  // namespace
 }  // namespace gitmsg

@@ -2,12 +2,31 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "system/fd.h"
 
 namespace gitmsg {
+
+int ReadEach(int fd, const std::function<bool(std::string_view)>& take) {
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n == 0) return 0;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        struct pollfd wait = {fd, POLLIN, 0};
+        poll(&wait, 1, -1);
+        continue;
+      }
+      return errno;
+    }
+    if (!take(std::string_view(buffer, static_cast<size_t>(n)))) return 0;
+  }
+}
 
 std::optional<std::string> ReadSmallFile(const std::string& path, size_t max,
                                          bool* missing) {
@@ -23,17 +42,13 @@ std::optional<std::string> ReadSmallFile(const std::string& path, size_t max,
     return std::nullopt;
   }
   std::string content;
-  char buffer[8192];
-  for (;;) {
-    ssize_t n = read(fd.get(), buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return std::nullopt;
-    }
-    content.append(buffer, static_cast<size_t>(n));
-    if (content.size() > max) return std::nullopt;
-  }
+  bool fits = true;
+  int error = ReadEach(fd.get(), [&](std::string_view piece) {
+    content.append(piece);
+    fits = content.size() <= max;
+    return fits;
+  });
+  if (error != 0 || !fits) return std::nullopt;
   return content;
 }
 

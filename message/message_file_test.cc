@@ -1,4 +1,4 @@
-#include "git/message_file.h"
+#include "message/message_file.h"
 
 #include <gtest/gtest.h>
 
