@@ -17,10 +17,16 @@
 namespace gitmsg {
 namespace {
 
+// The read that interrupted the questions, or nullptr.
+const Reading* Interruption(const AnswerSource& in) {
+  const std::optional<Reading>& stop = in.stop();
+  return stop && stop->kind == Reading::kInterrupted ? &*stop : nullptr;
+}
+
 // The line being typed when the questions were interrupted, as an optional
 // answer: trimmed, absent when blank.
-std::optional<std::string> Unfinished(const AnswerSource& in) {
-  std::string_view text = TrimSpace(in.unfinished());
+std::optional<std::string> Unfinished(const Reading& interruption) {
+  std::string_view text = TrimSpace(interruption.line);
   if (text.empty()) return std::nullopt;
   return std::string(text);
 }
@@ -57,7 +63,7 @@ Asked AskQuestions(const Options& options, const Asking& asking,
     return [&earlier, answer] { return earlier.Collect().*answer; };
   };
   auto stopped = [&in] {
-    return in.interrupted() != 0 ? Asked::kInterrupted : Asked::kEnded;
+    return Interruption(in) ? Asked::kInterrupted : Asked::kEnded;
   };
   const CommitType* type =
       InputType(in, out, filled(&MessageAnswers::type), &commit->Breaking);
@@ -104,15 +110,15 @@ Asked AskQuestions(const Options& options, const Asking& asking,
   };
   commit->Body = InputBody(in, out, filled(&MessageAnswers::body),
                            footers(asking.body_check));
-  if (in.interrupted()) {
-    commit->Body = Unfinished(in);
+  if (const Reading* interruption = Interruption(in)) {
+    commit->Body = Unfinished(*interruption);
     return Asked::kInterrupted;
   }
   commit->BreakingChange =
       InputBreakingChange(in, out, filled(&MessageAnswers::breaking_change),
                           footers(asking.breaking_check));
-  if (in.interrupted()) {
-    commit->BreakingChange = Unfinished(in);
+  if (const Reading* interruption = Interruption(in)) {
+    commit->BreakingChange = Unfinished(*interruption);
     return Asked::kInterrupted;
   }
   std::optional<std::string> issue = helpers.branch.Collect();
@@ -120,8 +126,8 @@ Asked AskQuestions(const Options& options, const Asking& asking,
       in, out,
       issue ? std::vector<std::string>{*issue} : std::vector<std::string>{},
       filled(&MessageAnswers::closes));
-  if (in.interrupted()) {
-    commit->Closes = Unfinished(in);
+  if (const Reading* interruption = Interruption(in)) {
+    commit->Closes = Unfinished(*interruption);
     return Asked::kInterrupted;
   }
   return Asked::kAll;

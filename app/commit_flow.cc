@@ -21,8 +21,7 @@
 namespace gitmsg {
 namespace {
 
-int InputEnded(std::ostream& out, std::ostream& err) {
-  out.flush();
+int InputEnded(std::ostream& err) {
   err << "输入已结束, 未提交\n";
   err.flush();
   return kExitFailure;
@@ -54,18 +53,15 @@ std::optional<Repository> Found(EarlierAnswers& earlier) {
 // was typed is kept as a refused message is (with no process started), and
 // the program ends by the signal.
 int Interrupted(AnswerSource& in, const Commit& commit, Helpers& helpers,
-                std::ostream& out, std::ostream& err) {
-  in.Finished();
-  out.flush();
+                std::ostream& err) {
   // Kept only where a repository was seen: the queries answered for it, or
   // its files are there.
   std::optional<Repository> found = Found(helpers.earlier);
   if (!commit.Subject.empty() && (found || ReadHeadFromFiles())) {
     Keep(GenerateCommit(commit), found, helpers.earlier, err);
   }
-  int sig = in.interrupted();
   in.EndInterrupted();
-  return ExitStatusFor(sig);
+  return ExitStatusFor(in.stop()->signal);
 }
 
 }  // namespace
@@ -74,6 +70,7 @@ int RunCommitFlow(const Options& options, AnswerSource& in,
                   const Console& console) {
   std::ostream& out = console.out;
   std::ostream& err = console.err;
+  Finishing finishing(in, out);
   in.UseExternalEditor(EditInGitEditor);
   if (in.edits()) {
     // A temporary directory that cannot hold the message file is found
@@ -81,9 +78,8 @@ int RunCommitFlow(const Options& options, AnswerSource& in,
     TempFile probe;
     Status usable = probe.Create(AbsoluteTempDirectory());
     if (!usable.ok()) {
-      in.Finished();
+      finishing.Now();
       out << usable.text() << '\n';
-      out.flush();
       return kExitFailure;
     }
   }
@@ -91,27 +87,24 @@ int RunCommitFlow(const Options& options, AnswerSource& in,
   Helpers helpers;
   Asking asking;
   asking.as_git_msg = true;
-  switch (AskQuestions(options, asking, in, out, helpers, &commit)) {
+  Asked asked = AskQuestions(options, asking, in, out, helpers, &commit);
+  finishing.Now();  // the terminal as it was found, for git and its hooks
+  switch (asked) {
     case Asked::kAll:
       break;
     case Asked::kEnded:
-      return InputEnded(out, err);
+      return InputEnded(err);
     case Asked::kInterrupted:
-      return Interrupted(in, commit, helpers, out, err);
+      return Interrupted(in, commit, helpers, err);
     case Asked::kNoRepository:
-      in.Finished();
-      out.flush();
       err << helpers.earlier.repository().git_says << '\n';
       err.flush();
       return kExitNoRepository;
     case Asked::kNothingStaged:
-      in.Finished();
-      out.flush();
       err << kNothingStagedLine << '\n';
       err.flush();
       return kExitFailure;
   }
-  in.Finished();  // the terminal as it was found, for git and its hooks
 
   std::string message = GenerateCommit(commit);
   commit = Commit();  // the answers are in the message now; free them

@@ -86,24 +86,17 @@ int RunHookFlow(const std::string& message_file, AnswerSource& in,
   };
   Commit commit;
   Helpers helpers;
+  Finishing finishing(in, out);
   Asked asked = AskQuestions(Options(), asking, in, out, helpers, &commit);
+  finishing.Now();
   if (asked == Asked::kInterrupted) {
-    in.Finished();
-    out.flush();
     err << kNothingCommitted << '\n';
     err.flush();
-    int sig = in.interrupted();
     in.EndInterrupted();  // returns for the keys
-    return ExitStatusFor(sig);
+    return ExitStatusFor(in.stop()->signal);
   }
-  if (asked != Asked::kAll) {
-    // Input ended before the subject: git goes on as if there were no hook.
-    in.Finished();
-    out.flush();
-    return kExitOk;
-  }
-  in.Finished();
-  out.flush();
+  // Input ended before the subject: git goes on as if there were no hook.
+  if (asked != Asked::kAll) return kExitOk;
   std::string message = GenerateCommit(commit);
   Status written = WriteMessageFile(message_file, message, way());
   if (!written.ok()) {

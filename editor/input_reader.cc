@@ -55,11 +55,13 @@ bool InputReader::ReadLine(std::string* line) {
   }
 }
 
-bool InputReader::ReadAnswer(std::string_view prompt, const Suggestions&,
-                             std::ostream& out, std::string* line) {
+Reading InputReader::Read(std::string_view prompt, const Suggestions&,
+                          std::ostream& out) {
   out << prompt;
   out.flush();
-  return ReadLine(line);
+  Reading read;
+  read.kind = ReadLine(&read.line) ? Reading::kAnswer : Reading::kEnd;
+  return read;
 }
 
 }  // namespace gitmsg

@@ -36,10 +36,11 @@ class InputReader : public AnswerSource {
   // The descriptor read from.
   int fd() const { return fd_; }
 
-  // Prints `prompt` and reads a line with ReadLine; there is no editing, so
-  // `suggestions` are not used.
-  bool ReadAnswer(std::string_view prompt, const Suggestions& suggestions,
-                  std::ostream& out, std::string* line) override;
+ protected:
+  // Prints `prompt` and reads a line with ReadLine (kAnswer, or kEnd); there
+  // is no editing, so `suggestions` are not used.
+  Reading Read(std::string_view prompt, const Suggestions& suggestions,
+               std::ostream& out) override;
 
  private:
   // Refills buf_ once it is used up, waiting for input also on a

@@ -87,9 +87,6 @@ class LineEditor : public AnswerSource {
   }
 
   bool edits() const override { return true; }
-  bool ended() const override { return ended_; }
-  int interrupted() const override { return interrupted_; }
-  const std::string& unfinished() const override { return unfinished_; }
 
   void EndInterrupted() override {
     Finished();
@@ -112,14 +109,13 @@ class LineEditor : public AnswerSource {
     when_waiting_ = std::move(task);
   }
 
-  bool ReadAnswer(std::string_view prompt, const Suggestions& suggestions,
-                  std::ostream& out, std::string* line) override {
-    line->clear();
-    if (ended_) return false;
+  Reading Read(std::string_view prompt, const Suggestions& suggestions,
+               std::ostream& out) override {
+    if (ended_) return Stopped();
     out.flush();
     if (!terminal_.held() && !terminal_.Take()) {
       ended_ = true;
-      return false;
+      return Stopped();
     }
     // A new question; its answer starts with the kill buffer of the last.
     std::u32string killed = question_.answer.killed();
@@ -163,13 +159,21 @@ class LineEditor : public AnswerSource {
     }
     if (!taken) {
       ended_ = true;
-      return false;
+      return Stopped();
     }
-    *line = std::move(*taken);
-    return true;
+    return Reading{Reading::kAnswer, std::move(*taken), 0};
   }
 
  private:
+  // How the questions stopped: interrupted by a signal, with the line being
+  // typed, or ended.
+  Reading Stopped() const {
+    if (interrupted_ != 0) {
+      return Reading{Reading::kInterrupted, unfinished_, interrupted_};
+    }
+    return Reading{Reading::kEnded, {}, 0};
+  }
+
   // Reads keys and acts on them until the answer is taken (returned) or
   // input ends (nullopt).
   std::optional<std::string> Edit() {

@@ -60,15 +60,16 @@ void WriteLine(int fd, const std::string& line) {
   if (editor == nullptr) _exit(4);
   std::ostringstream out;
   for (const std::string& prompt : prompts) {
-    std::string line;
     Suggestions suggestions;
     suggestions.history = {"recalled"};
-    if (!editor->ReadAnswer(prompt, suggestions, out, &line)) break;
-    WriteLine(report, "answer " + line);
+    Reading read = editor->ReadAnswer(prompt, suggestions, out);
+    if (read.kind != Reading::kAnswer) break;
+    WriteLine(report, "answer " + read.line);
   }
-  WriteLine(report, "ended " + std::to_string(editor->interrupted()) + " " +
-                        editor->unfinished());
-  if (editor->interrupted() != 0) {
+  Reading stop;
+  if (editor->stop()) stop = *editor->stop();
+  WriteLine(report, "ended " + std::to_string(stop.signal) + " " + stop.line);
+  if (stop.kind == Reading::kInterrupted) {
     editor->EndInterrupted();  // the stand-in reports the signal
   }
   editor->Finished();

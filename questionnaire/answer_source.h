@@ -52,39 +52,55 @@ struct Suggestions {
   std::optional<int> mark_past;
 };
 
+// What one read of an answer gave.
+struct Reading {
+  enum Kind {
+    kAnswer,  // `line` is the answer, without its line feed
+    // Input was at its end, or a read failed, before a byte of the line: a
+    // later read tries again (piped input meets its end at each read).
+    kEnd,
+    // The person ended input (Ctrl-D on an empty line at an editor): no
+    // later question is asked.
+    kEnded,
+    // A signal stopped the questions at an editor (Ctrl-C, Ctrl-\, one from
+    // outside while it waited for a key: a hang-up, SIGTERM, SIGALRM, ...):
+    // `signal` is that signal, `line` the line being typed (untrimmed).
+    kInterrupted,
+  };
+  Kind kind = kEnd;
+  std::string line;
+  int signal = 0;
+};
+
 class AnswerSource {
  public:
   virtual ~AnswerSource() = default;
 
-  // Prints `prompt` on `out` (which is flushed) and reads one line into
-  // *line, without its line feed. Returns false iff input ended, or a read
-  // failed, before a single byte of the line was read; *line is then empty.
-  virtual bool ReadAnswer(std::string_view prompt,
-                          const Suggestions& suggestions, std::ostream& out,
-                          std::string* line) = 0;
+  // Prints `prompt` on `out` (which is flushed) and reads one answer. A
+  // read that ends or interrupts the questions (kEnded, kInterrupted) is
+  // kept as stop(); every read after it gives kEnded, and prints nothing.
+  Reading ReadAnswer(std::string_view prompt, const Suggestions& suggestions,
+                     std::ostream& out) {
+    if (stop_) return Reading{Reading::kEnded, {}, 0};
+    Reading read = Read(prompt, suggestions, out);
+    if (read.kind == Reading::kEnded || read.kind == Reading::kInterrupted) {
+      stop_ = read;
+    }
+    return read;
+  }
+
+  // The read that stopped the questions (kEnded or kInterrupted), or
+  // nullopt while they go on.
+  const std::optional<Reading>& stop() const { return stop_; }
 
   // True iff answers are typed at an editor that shows them as they are
   // typed, rather than read as they come (piped input).
   virtual bool edits() const { return false; }
 
-  // Returns true iff the person ended input (Ctrl-D on an empty line at a
-  // terminal): no later question is asked. Piped input never says so; its
-  // end is met by each read in turn.
-  virtual bool ended() const { return false; }
-
-  // The signal that stopped the questions at an editor (Ctrl-C, Ctrl-\,
-  // a signal from outside while it waited for a key: a hang-up, SIGTERM,
-  // SIGINT, SIGALRM, ...), or 0. Input then counts as ended, and unfinished()
-  // is the line being typed (untrimmed).
-  virtual int interrupted() const { return 0; }
-  virtual const std::string& unfinished() const {
-    static const std::string kNone;
-    return kNone;
-  }
-  // Ends the program as that signal would have, once what was typed is
-  // kept: gives the terminal back first. Returns only for Ctrl-\ (the
-  // caller exits with status 131) or when the signal does not end the
-  // program.
+  // Ends the program as the signal that interrupted the questions would
+  // have, once what was typed is kept: gives the terminal back first.
+  // Returns only for Ctrl-\ (the caller exits with status 131) or when the
+  // signal does not end the program.
   virtual void EndInterrupted() {}
 
   // Gives an editor a way to open an answer in an editor of the person's
@@ -103,6 +119,41 @@ class AnswerSource {
   // the first prompt; a source without a screen to offer things on (piped
   // input) drops the task.
   virtual void WhenWaiting(std::function<void()> /*task*/) {}
+
+ protected:
+  // Prints `prompt` and reads one answer: what each source does differently.
+  virtual Reading Read(std::string_view prompt, const Suggestions& suggestions,
+                       std::ostream& out) = 0;
+
+ private:
+  std::optional<Reading> stop_;
+};
+
+// Every way out of a flow ends here: at Now(), or when it goes out of scope
+// at the latest, the source is finished, so that a terminal is given back
+// as it was found, and `out` is flushed; what is written to `out` after
+// Now() is flushed when it goes out of scope.
+class Finishing {
+ public:
+  Finishing(AnswerSource& in, std::ostream& out) : in_(in), out_(out) {}
+  ~Finishing() {
+    Now();
+    out_.flush();
+  }
+  Finishing(const Finishing&) = delete;
+  Finishing& operator=(const Finishing&) = delete;
+
+  void Now() {
+    if (done_) return;
+    done_ = true;
+    in_.Finished();
+    out_.flush();
+  }
+
+ private:
+  AnswerSource& in_;
+  std::ostream& out_;
+  bool done_ = false;
 };
 
 }  // namespace gitmsg

@@ -21,11 +21,13 @@ constexpr std::string_view kClosesPrompt =
 // line. Returns false iff input had ended.
 bool Ask(std::string_view prompt, AnswerSource& in, std::ostream& out,
          std::string* answer, const Suggestions& suggestions = {}) {
-  bool read = in.ReadAnswer(prompt, suggestions, out, answer);
+  Reading read = in.ReadAnswer(prompt, suggestions, out);
+  answer->clear();
+  if (read.kind == Reading::kAnswer) *answer = std::move(read.line);
   TrimSpaceInPlace(answer);
   // Interrupted, the program is about to end: the line stays as it was.
-  if (in.interrupted() == 0) NewLine(out);
-  return read;
+  if (read.kind != Reading::kInterrupted) NewLine(out);
+  return read.kind == Reading::kAnswer;
 }
 
 std::optional<std::string> AskRequired(std::string_view prompt,
@@ -33,7 +35,7 @@ std::optional<std::string> AskRequired(std::string_view prompt,
                                        const Suggestions& suggestions = {}) {
   std::string answer;
   for (;;) {
-    if (in.ended()) return std::nullopt;
+    if (in.stop()) return std::nullopt;
     if (!Ask(prompt, in, out, &answer, suggestions)) return std::nullopt;
     if (!answer.empty()) return answer;
   }
@@ -43,7 +45,7 @@ std::optional<std::string> AskOptional(std::string_view prompt,
                                        AnswerSource& in, std::ostream& out,
                                        const Suggestions& suggestions = {}) {
   // Once the person ended input, the rest is left out without a prompt.
-  if (in.ended()) return std::nullopt;
+  if (in.stop()) return std::nullopt;
   std::string answer;
   Ask(prompt, in, out, &answer, suggestions);
   if (answer.empty()) return std::nullopt;
@@ -73,7 +75,7 @@ const CommitType* InputType(AnswerSource& in, std::ostream& out,
   }
   std::string answer;
   for (;;) {
-    if (in.ended()) return nullptr;
+    if (in.stop()) return nullptr;
     for (size_t i = 0; i < kCommitTypeCount; ++i) {
       const CommitType& type = CommitTypes[i];
       out << '[' << i + 1 << "] " << type.Name << ":\t" << type.Description

@@ -44,7 +44,7 @@ std::optional<std::string> InputSubject(
     std::optional<int> mark_past = std::nullopt);
 
 // Optional answers: asked once; an empty answer, or the end of input, is
-// absent. Once the source says input ended (in.ended()), no question is
+// absent. Once the questions stopped at the source (in.stop()), no question is
 // asked any more: nothing is printed and the answer is absent (required
 // ones: nullopt, as for the end of input).
 // `check` looks at the answer before an editor takes it (answer_source.h).

@@ -340,6 +340,9 @@ TEST_P(DrawingTest, AResizeWhileTypingRedrawsWithoutStrayRows) {
       // program then redraws.
       std::vector<std::string> expected =
           Rendered(kBreakingPrompt + c.shown, columns);
+      ASSERT_TRUE(screen.WaitUntil([&] {
+        return LastRows(screen.Drawn(), expected.size()) == expected;
+      })) << screen.Drawn();
       ASSERT_TRUE(screen.Settle(10, Screen::kResizeQuietMs));
       std::string drawn = screen.Drawn();
       EXPECT_EQ(LastRows(drawn, expected.size()), expected) << drawn;
@@ -655,6 +658,12 @@ TEST_F(ListingTest, AStormOfResizesIsPaintedAtTheLastSize) {
   const int kLast = 60;
   screen.Resize(kLast, 30);
   std::vector<std::string> expected = Rendered(kSubjectPrompt + subject, kLast);
+  // The editor paints once the resizes have stopped, which on a loaded
+  // machine can be later than the rows' stillness shows: its rows first,
+  // then no change for a while.
+  ASSERT_TRUE(screen.WaitUntil([&] {
+    return LastRows(screen.Drawn(), expected.size()) == expected;
+  })) << screen.Drawn();
   ASSERT_TRUE(screen.Settle(10, Screen::kResizeQuietMs));
   std::string drawn = screen.Drawn();
   EXPECT_EQ(LastRows(drawn, expected.size()), expected) << drawn;

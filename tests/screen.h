@@ -91,6 +91,15 @@ class Screen {
   int CursorX() { return Number("#{cursor_x}"); }
   int CursorY() { return Number("#{cursor_y}"); }
 
+  // Waits until `done()` holds. Returns false after `seconds`.
+  template <typename Done>
+  bool WaitUntil(Done done, int seconds = 10) {
+    for (int i = 0; i < seconds * 50; ++i) {
+      if (done()) return true;
+      usleep(20000);
+    }
+    return false;
+  }
   // Waits until a row holds `text`. Returns false after `seconds`.
   bool WaitFor(const std::string& text, int seconds = 10) {
     for (int i = 0; i < seconds * 50; ++i) {
