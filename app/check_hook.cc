@@ -19,16 +19,12 @@
 namespace gitmsg {
 namespace {
 
-// The message file's text up to and with git's scissors line, when it has
-// one: the diff below it (`git commit -v`) is never held. nullopt and
-// *error when it cannot be read.
-std::optional<std::string> ReadMessage(const std::string& path, Status* error) {
+// Reads the message file's text into *text, up to and with git's scissors
+// line, when it has one: the diff below it (`git commit -v`) is never held.
+Status ReadMessageFile(const std::string& path, std::string* text_read) {
   Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.valid()) {
-    *error = PathError("open", path, errno);
-    return std::nullopt;
-  }
-  std::string text;
+  if (!fd.valid()) return PathError("open", path, errno);
+  std::string& text = *text_read;
   size_t searched = 0;  // lines before it are not the scissors line
   int failed = ReadEach(fd.get(), [&](std::string_view piece) {
     text.append(piece);
@@ -43,11 +39,8 @@ std::optional<std::string> ReadMessage(const std::string& path, Status* error) {
     searched = complete + 1;
     return true;
   });
-  if (failed != 0) {
-    *error = PathError("read", path, failed);
-    return std::nullopt;
-  }
-  return text;
+  if (failed != 0) return PathError("read", path, failed);
+  return Status::OK();
 }
 
 }  // namespace
@@ -57,15 +50,15 @@ int RunCheck(const std::vector<std::string_view>& args) {
     std::cerr << "git-msg: no message file to check\n";
     return kExitFailure;
   }
-  Status error;
-  std::optional<std::string> file = ReadMessage(std::string(args[0]), &error);
-  if (!file) {
-    std::cerr << "git-msg: " << error.text() << '\n';
+  std::string file;
+  Status read = ReadMessageFile(std::string(args[0]), &file);
+  if (!read.ok()) {
+    std::cerr << "git-msg: " << read.text() << '\n';
     return kExitFailure;
   }
-  std::optional<std::string> comment = CommentIn(*file, AskGitsSettings);
+  std::optional<std::string> comment = CommentIn(file, AskGitsSettings);
   std::vector<MessageProblem> problems =
-      CheckMessage(CommittedLines(*file, comment));
+      CheckMessage(CommittedLines(file, comment));
   bool holds = true;
   for (const MessageProblem& problem : problems) {
     std::cerr << "git-msg: 第 " << problem.line << " 行";

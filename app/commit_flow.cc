@@ -120,7 +120,7 @@ int RunCommitFlow(const Options& options, AnswerSource& in,
   }
   if (result.keep) Keep(message, result.repository, helpers.earlier, err);
   if (status.ok()) return result.exit_status;
-  return ExitStatusFor(result.signal);
+  return ExitStatusFor(status.signal());
 }
 
 }  // namespace gitmsg

@@ -165,7 +165,6 @@ Status GitCommit(std::string_view message, const GitCommitRequest& request,
     if (status.ok()) {
       git_ran = true;
       status = git.Finish(sink, &result->exit_status);
-      result->signal = git.signal();
     }
   }
   std::string_view rest = trimmer.Finish();
@@ -181,7 +180,8 @@ Status GitCommit(std::string_view message, const GitCommitRequest& request,
     out.flush();
   }
   result->made_commit = status.ok() && result->exit_status == 0;
-  if (git_ran && !result->made_commit && (status.ok() || result->signal != 0)) {
+  if (git_ran && !result->made_commit &&
+      (status.ok() || status.IsInterrupted())) {
     AfterRefusal(request, before, result);
   }
   return status;

@@ -30,7 +30,6 @@ std::vector<std::string> GitCommitArgs(const GitCommitRequest& request,
 // What became of a git run.
 struct GitCommitResult {
   int exit_status = -1;  // git's exit status, when it ran to its end
-  int signal = 0;        // the signal that ended git, or 0
   // git made a commit: it exited with status 0, or HEAD moved while it ran
   // to a commit on top of the one it named before (a hook or Ctrl-C may end
   // git after it committed).
@@ -61,10 +60,10 @@ std::vector<std::string> GitEnvironment();
 //
 // Returns ok when git ran to its end, committed or not, with its exit status
 // in result->exit_status. Returns an error when the file could not be made
-// or written, or git could not be run or was ended by a signal (then in
-// result->signal); git's output is then not printed, unless it was being
-// shown as it arrived. HEAD is read from the repository's files
-// (ReadHeadFromFiles) the moment before git starts. After a run that made
+// or written, or git could not be run or was ended by a signal (then its
+// code is kInterrupted, with that signal); git's output is then not printed,
+// unless it was being shown as it arrived. HEAD is read from the repository's
+// files (ReadHeadFromFiles) the moment before git starts. After a run that made
 // no commit as far as its status tells (a non-zero status, or ended by a
 // signal), a read-only query asks git where the repository is and what HEAD
 // names now. No repository seen (git says there is none, or cannot say and

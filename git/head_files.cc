@@ -127,21 +127,23 @@ std::optional<std::string> ReadRef(const std::string& common, std::string ref) {
         ref == "refs/heads/.invalid") {
       return std::nullopt;
     }
-    bool missing = false;
-    std::optional<std::string> loose =
-        ReadSmallFile(Join(common, ref), kMaxRefBytes, &missing);
-    if (loose) {
-      std::string_view text = TrimSpace(*loose);
+    std::string loose;
+    Status read = ReadSmallFile(Join(common, ref), kMaxRefBytes, &loose);
+    if (read.ok()) {
+      std::string_view text = TrimSpace(loose);
       if (IsObjectId(text)) return std::string(text);
       if (text.substr(0, 5) != "ref: ") return std::nullopt;
       ref = std::string(TrimSpace(text.substr(5)));
       continue;
     }
-    if (!missing) return std::nullopt;
-    std::optional<std::string> packed = ReadSmallFile(
-        Join(common, "packed-refs"), kMaxPackedRefsBytes, &missing);
-    if (!packed) return missing ? std::optional<std::string>("") : std::nullopt;
-    for (const TextLine& packed_line : Lines(*packed)) {
+    if (!read.IsNotFound()) return std::nullopt;
+    std::string packed;
+    read = ReadSmallFile(Join(common, "packed-refs"), kMaxPackedRefsBytes,
+                         &packed);
+    if (!read.ok()) {
+      return read.IsNotFound() ? std::optional<std::string>("") : std::nullopt;
+    }
+    for (const TextLine& packed_line : Lines(packed)) {
       std::string_view line = packed_line.text;
       size_t space = line.find(' ');
       if (space == std::string_view::npos || line.substr(space + 1) != ref) {
@@ -163,11 +165,11 @@ std::optional<std::string> ReadHead(const std::string& git_dir,
   // git reads refs where the "commondir" file says, whatever
   // GIT_COMMON_DIR says.
   std::string common = git_dir;
-  bool missing = false;
-  if (std::optional<std::string> named =
-          ReadSmallFile(Join(git_dir, "commondir"), kMaxRefBytes, &missing)) {
-    common = Join(git_dir, TrimSpace(*named));
-  } else if (!missing) {
+  std::string named;
+  Status read = ReadSmallFile(Join(git_dir, "commondir"), kMaxRefBytes, &named);
+  if (read.ok()) {
+    common = Join(git_dir, TrimSpace(named));
+  } else if (!read.IsNotFound()) {
     return std::nullopt;
   }
   if (IsDirectory(Join(common, "reftable"))) return std::nullopt;

@@ -43,10 +43,9 @@ Status KeepInRepository(std::string_view message, const Repository& repository,
                         const std::optional<std::string>& filled_from,
                         std::string* shown) {
   LockFile lock;
-  bool taken = false;
-  Status status = lock.Acquire(repository.index + ".lock", &taken);
+  Status status = lock.Acquire(repository.index + ".lock");
+  if (status.IsBusy()) return Status::Busy("the repository is busy");
   if (!status.ok()) return status;
-  if (!taken) return Status::Error("the repository is busy");
   if (!Replaceable(repository, message, filled_from)) {
     return Status::Error("COMMIT_EDITMSG holds another message");
   }

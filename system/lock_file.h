@@ -15,12 +15,11 @@ namespace gitmsg {
 class LockFile {
  public:
   // Creates `path` (mode 0666 less the umask). When it exists already,
-  // someone else holds the lock: returns ok with *taken false. The error
+  // someone else holds the lock: the error's code is kBusy. The error
   // reads "open <path>: <reason>".
-  Status Acquire(const std::string& path, bool* taken) {
-    bool existed = false;
-    Status status = file_.CreateAt(path, 0666, &existed);
-    *taken = status.ok() && !existed;
+  Status Acquire(const std::string& path) {
+    Status status = file_.CreateAt(path, 0666);
+    if (status.IsExists()) return Status::Busy(status.text());
     return status;
   }
 

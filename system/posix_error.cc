@@ -1,5 +1,7 @@
 #include "system/posix_error.h"
 
+#include <errno.h>
+
 #include <cstring>
 
 #include "common/quote.h"
@@ -17,7 +19,15 @@ std::string ErrorReason(int err) {
 Status PathError(std::string_view op, std::string_view path, int err) {
   std::string text(op);
   text.append(" ").append(Quote(path)).append(": ").append(ErrorReason(err));
-  return Status::Error(std::move(text));
+  switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+      return Status::NotFound(std::move(text));
+    case EEXIST:
+      return Status::Exists(std::move(text));
+    default:
+      return Status::Error(std::move(text));
+  }
 }
 
 }  // namespace gitmsg

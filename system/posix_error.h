@@ -15,7 +15,8 @@ std::string ErrorReason(int err);
 
 // Returns an error reading "<op> <path>: <reason>", the path quoted as
 // Quote() does (whatever a directory's name holds, nothing in it acts on a
-// terminal), e.g. "open \"/tmp/git_commit_1\": permission denied".
+// terminal), e.g. "open \"/tmp/git_commit_1\": permission denied". Its code
+// is kNotFound for ENOENT and ENOTDIR, kExists for EEXIST, else kFailed.
 Status PathError(std::string_view op, std::string_view path, int err);
 
 }  // namespace gitmsg

@@ -344,7 +344,7 @@ Status Process::Finish(const OutputSink& sink, int* exit_status,
       while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
       }
       Reaped();
-      return Status::Error("wait: timed out");
+      return Status::TimedOut("wait: timed out");
     }
     // Without the wake pipe, look at the child now and then.
     if (alarm.wake_fd() < 0 && (wait_ms < 0 || wait_ms > 10)) wait_ms = 10;
@@ -371,8 +371,8 @@ Status Process::Finish(const OutputSink& sink, int* exit_status,
   out_.Close();
   Reaped();
   if (WIFSIGNALED(status)) {
-    signal_ = WTERMSIG(status);
-    return Status::Error(SignalText(signal_));
+    int sig = WTERMSIG(status);
+    return Status::Interrupted(sig, SignalText(sig));
   }
   *exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
   return Status::OK();

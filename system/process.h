@@ -67,9 +67,9 @@ class Process {
   // caller's choice (an IgnoredSignals scope around the call).
   //
   // Returns ok once the child has run to its end, with its exit status in
-  // *exit_status. Returns an error if it was ended by a signal (SignalText;
-  // signal() then tells which), ran out of time ("wait: timed out") or
-  // could not be waited for.
+  // *exit_status. Returns an error if it was ended by a signal (code
+  // kInterrupted with that signal, text SignalText), ran out of time
+  // (kTimedOut, "wait: timed out") or could not be waited for.
   Status Finish(const OutputSink& sink, int* exit_status, int timeout_ms = -1);
 
   // Returns true iff a child was started and not yet finished.
@@ -77,8 +77,6 @@ class Process {
   // Returns true iff the child has exited (or was ended), without waiting
   // and without reaping it: Finish still collects it.
   bool Exited() const;
-  // The signal that ended the child, once Finish said so; otherwise 0.
-  int signal() const { return signal_; }
 
  private:
   friend Status StartProcess(std::string_view, const std::vector<std::string>&,
@@ -88,7 +86,6 @@ class Process {
   pid_t pid_ = -1;            // -1 when there is no child to wait for
   Fd out_;                    // the read end of the child's output pipe
   SignalCleanup passing_on_;  // registered while pid_ > 0
-  int signal_ = 0;
 };
 
 // Starts a child as described above, into *process. The error reads

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/quote.h"
 #include "system/fd.h"
+#include "system/posix_error.h"
 
 namespace gitmsg {
 
@@ -28,27 +30,33 @@ int ReadEach(int fd, const std::function<bool(std::string_view)>& take) {
   }
 }
 
-std::optional<std::string> ReadSmallFile(const std::string& path, size_t max,
-                                         bool* missing) {
-  if (missing != nullptr) *missing = false;
+Status ReadSmallFile(const std::string& path, size_t max,
+                     std::string* content) {
+  content->clear();
   Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (!fd.valid()) {
-    if (missing != nullptr) *missing = errno == ENOENT || errno == ENOTDIR;
-    return std::nullopt;
-  }
+  if (!fd.valid()) return PathError("open", path, errno);
   struct stat st;
-  if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<unsigned long long>(st.st_size) > max) {
-    return std::nullopt;
+  if (fstat(fd.get(), &st) != 0) return PathError("open", path, errno);
+  if (!S_ISREG(st.st_mode)) {
+    return Status::Error("open " + Quote(path) + ": not a regular file");
   }
-  std::string content;
+  if (static_cast<unsigned long long>(st.st_size) > max) {
+    return PathError("read", path, EFBIG);
+  }
   bool fits = true;
   int error = ReadEach(fd.get(), [&](std::string_view piece) {
-    content.append(piece);
-    fits = content.size() <= max;
+    content->append(piece);
+    fits = content->size() <= max;
     return fits;
   });
-  if (error != 0 || !fits) return std::nullopt;
+  if (error != 0) return PathError("read", path, error);
+  if (!fits) return PathError("read", path, EFBIG);
+  return Status::OK();
+}
+
+std::optional<std::string> ReadSmallFile(const std::string& path, size_t max) {
+  std::string content;
+  if (!ReadSmallFile(path, max, &content).ok()) return std::nullopt;
   return content;
 }
 

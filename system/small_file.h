@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/status.h"
+
 namespace gitmsg {
 
 // Reads `fd` to its end, or until `take` returns false, handing `take` each
@@ -19,12 +21,15 @@ namespace gitmsg {
 // that failed.
 int ReadEach(int fd, const std::function<bool(std::string_view)>& take);
 
-// The content of the regular file at `path`, up to `max` bytes; nullopt when
-// it cannot be opened or read, is no regular file or is longer. A FIFO put in
-// its place never holds the program: it is opened non-blocking and refused.
-// *missing (when given) says whether nullopt means that nothing is there.
-std::optional<std::string> ReadSmallFile(const std::string& path, size_t max,
-                                         bool* missing = nullptr);
+// Reads the regular file at `path`, up to `max` bytes, into *content. Fails
+// when it cannot be opened or read, is no regular file or is longer; the
+// code is kNotFound when nothing is there. A FIFO put in its place never
+// holds the program: it is opened non-blocking and refused. The error reads
+// "open|read <path>: <reason>".
+Status ReadSmallFile(const std::string& path, size_t max, std::string* content);
+
+// The same, for a caller to whom every failure means no content.
+std::optional<std::string> ReadSmallFile(const std::string& path, size_t max);
 
 // The modification time of the regular file at `path`; nullopt when there
 // is none (missing, or not a regular file).

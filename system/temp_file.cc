@@ -89,18 +89,12 @@ Status TempFile::CreateBeside(const std::string& target, int mode,
                 mode, prefix);
 }
 
-Status TempFile::CreateAt(const std::string& path, int mode, bool* existed) {
+Status TempFile::CreateAt(const std::string& path, int mode) {
   GIT_MSG_CHECK(!fd_.valid(), "TempFile::CreateAt called twice");
-  *existed = false;
   for (;;) {
     int err = Open(path, mode);
     if (err == 0) return Status::OK();
-    if (err == EINTR) continue;
-    if (err == EEXIST) {
-      *existed = true;
-      return Status::OK();
-    }
-    return PathError("open", path, err);
+    if (err != EINTR) return PathError("open", path, err);
   }
 }
 

@@ -52,10 +52,10 @@ class TempFile {
                       std::string_view prefix = kMessageFilePrefix);
 
   // Creates the file at exactly `path` with `mode` (less the umask), never
-  // opening an existing one: when something is there already, returns ok
-  // with *existed true, and no file is held. The error reads
+  // opening an existing one: when something is there already, the error's
+  // code is kExists, and no file is held. The error reads
   // "open <path>: <reason>". (A lock file is one, lock_file.h.)
-  Status CreateAt(const std::string& path, int mode, bool* existed);
+  Status CreateAt(const std::string& path, int mode);
 
   // Closes and deletes the file now, if there is one.
   void Remove();
