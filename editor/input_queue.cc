@@ -14,9 +14,22 @@ void InputQueue::PushFront(const std::vector<Key>& keys) {
   pending_.insert(pending_.begin(), keys.begin(), keys.end());
 }
 
-void InputQueue::AnsweredLate() {
+std::optional<TerminalAnswer> InputQueue::Answer(const Key& key) {
+  TerminalAnswer answer;
+  answer.kind = TerminalAnswer::kCursor;
+  if (key.code == KeyCode::kCursorReport) {
+    answer.row = key.row;
+    answer.column = key.column;
+  } else if (key.code == KeyCode::kTerminalId) {
+    answer.kind = TerminalAnswer::kWho;
+    answer.who = key.text;
+  } else {
+    return std::nullopt;
+  }
+  // An answer, to the question waited for or to another still owed.
   if (owed_ > 0) --owed_;
   answers_ = true;
+  return answer;
 }
 
 InputQueue::Event InputQueue::Next(int timeout_ms, bool signals,
@@ -27,6 +40,10 @@ InputQueue::Event InputQueue::Next(int timeout_ms, bool signals,
     if (!pending_.empty()) {
       Event event{Event::kKey, std::move(pending_.front())};
       pending_.pop_front();
+      if ((event.answer = Answer(*event.key))) {
+        event.kind = Event::kAnswer;
+        event.key.reset();
+      }
       return event;
     }
     if (!unread_.empty()) {
@@ -91,30 +108,26 @@ InputQueue::Event InputQueue::Next(int timeout_ms, bool signals,
   }
 }
 
-std::optional<Key> InputQueue::WaitFor(
-    std::optional<KeyCode> code,
+std::optional<TerminalAnswer> InputQueue::WaitFor(
+    std::optional<TerminalAnswer::Kind> kind,
     std::chrono::steady_clock::time_point deadline) {
   std::deque<Key> typed;
   std::swap(typed, pending_);
-  std::optional<Key> report;
+  std::optional<TerminalAnswer> report;
   for (;;) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                     deadline - std::chrono::steady_clock::now())
                     .count();
     if (left <= 0) break;
     Event event = Next(static_cast<int>(left), /*signals=*/false);
-    if (event.kind != Event::kKey) break;
-    KeyCode got = event.key->code;
-    if (got == KeyCode::kCursorReport || got == KeyCode::kTerminalId) {
-      // An answer, to this question or to another still owed.
-      if (owed_ > 0) --owed_;
-      answers_ = true;
-      if (!code || got == *code) {
-        report = std::move(event.key);
+    if (event.kind == Event::kAnswer) {
+      if (!kind || event.answer->kind == *kind) {
+        report = std::move(event.answer);
         break;
       }
       continue;
     }
+    if (event.kind != Event::kKey) break;
     typed.push_back(std::move(*event.key));
   }
   typed.insert(typed.end(), pending_.begin(), pending_.end());

@@ -1,5 +1,5 @@
 // The line editor's input: bytes read from the terminal, decoded into keys
-// (keys.h), the terminal's answers to "where is the cursor" counted, and
+// (keys.h), the terminal's answers told apart from them and counted, and
 // the signals that concern the editor (their dispositions and flags are
 // terminal.h's) turned into events as it waits. The loop that acts on the
 // events is line_editor.cc's.
@@ -18,6 +18,16 @@
 
 namespace gitmsg {
 
+// An answer of the terminal's to a question the editor asked
+// (terminal_query.h), never a key.
+struct TerminalAnswer {
+  enum Kind { kCursor, kWho };
+  Kind kind = kCursor;
+  int row = 0;  // kCursor: 1-based, as the terminal says
+  int column = 0;
+  std::string who;  // kWho: ">41;390;0" (DA2) or "?62;22" (DA1)
+};
+
 class InputQueue {
  public:
   // A paste whose end marker has not come is cut after this long without
@@ -35,12 +45,14 @@ class InputQueue {
   void PushFront(const std::vector<Key>& keys);
 
   struct Event {
-    enum Kind { kKey, kResized, kContinued, kEnding, kTimeout, kEnd };
+    enum Kind { kKey, kAnswer, kResized, kContinued, kEnding, kTimeout, kEnd };
     Event(Kind k, std::optional<Key> typed = std::nullopt, int sig = 0)
         : kind(k), key(std::move(typed)), signal(sig) {}
     Kind kind;
     std::optional<Key> key;  // kKey
     int signal;              // kEnding: the signal
+    // kAnswer: an answer that came after its wait was over (counted).
+    std::optional<TerminalAnswer> answer;
   };
 
   // The next event: a key read before, else (with `signals`) a signal
@@ -54,24 +66,19 @@ class InputQueue {
   Event Next(int timeout_ms, bool signals,
              const std::function<void()>& before_wait = {});
 
-  // A question to the terminal ("where is the cursor", "who are you") was
-  // sent: an answer is owed.
-  void Asked() { ++owed_; }
+  // `count` questions to the terminal were sent: as many answers are owed.
+  void Asked(int count = 1) { owed_ += count; }
   int owed() const { return owed_; }
   // The terminal has answered one (it does answer, if slowly).
   bool answers() const { return answers_; }
-  // An answer that came after its wait was over.
-  void AnsweredLate();
 
-  // Reads until the terminal says where the cursor is, or until
-  // `deadline`; keys read meanwhile keep their turn.
-  std::optional<Key> WaitForReport(
+  // Reads until the terminal answers with an answer of `kind` (to this
+  // question or one owed before), or until `deadline`; keys read meanwhile
+  // keep their turn.
+  std::optional<TerminalAnswer> WaitForAnswer(
+      TerminalAnswer::Kind kind,
       std::chrono::steady_clock::time_point deadline) {
-    return WaitFor(KeyCode::kCursorReport, deadline);
-  }
-  // The same for the terminal's answer to "who are you".
-  std::optional<Key> WaitForId(std::chrono::steady_clock::time_point deadline) {
-    return WaitFor(KeyCode::kTerminalId, deadline);
+    return WaitFor(kind, deadline);
   }
 
   // Reads the answers still owed, for `ms` at most, so that none reaches
@@ -82,15 +89,18 @@ class InputQueue {
   bool gone() const { return gone_; }
 
  private:
-  // Waits for an answer of `code` (nullopt: any answer).
-  std::optional<Key> WaitFor(std::optional<KeyCode> code,
-                             std::chrono::steady_clock::time_point deadline);
+  // Waits for an answer of `kind` (nullopt: any answer).
+  std::optional<TerminalAnswer> WaitFor(
+      std::optional<TerminalAnswer::Kind> kind,
+      std::chrono::steady_clock::time_point deadline);
+  // The answer a decoded key is, counted as come; nullopt for a key typed.
+  std::optional<TerminalAnswer> Answer(const Key& key);
 
   int fd_;
   KeyDecoder decoder_;
   std::string unread_;       // bytes read, not yet decoded
   std::deque<Key> pending_;  // keys read, not yet acted on
-  int owed_ = 0;             // answers to "where is the cursor" owed
+  int owed_ = 0;             // answers to the terminal's questions owed
   bool answers_ = false;
   bool gone_ = false;
 };

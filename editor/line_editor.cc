@@ -1,9 +1,9 @@
 // The loop that ties the editor's parts together: events from the input
 // (input_queue.h) are dispatched; keys change the answer (answer.h), which
 // is laid out (layout.h) and brought to the screen (screen.h); Up, Down and
-// Tab take what the offers give (offers.h). The session (ended,
-// interrupted), the fill, pastes, resizes, Ctrl-Z and the external editor
-// are handled here.
+// Tab take what the offers give (offers.h); a resize, and what the terminal
+// is asked, are terminal_query.h's. The session (ended, interrupted), the
+// fill, pastes, Ctrl-Z and the external editor are handled here.
 #include "editor/line_editor.h"
 
 #include <errno.h>
@@ -32,31 +32,14 @@
 #include "editor/paste.h"
 #include "editor/screen.h"
 #include "editor/terminal.h"
-#include "editor/terminfo.h"
+#include "editor/terminal_query.h"
 #include "system/signals.h"
 
 namespace gitmsg {
 namespace {
 
-// How long the terminal has to say where the cursor is, after a resize; one
-// that has answered before (so it does answer, if slowly: a busy machine,
-// ssh) gets as long as the answers owed at the end.
-constexpr int kReportWaitMs = 100;
-// The questions asked after one resize, at most, while the answers name a
-// cell no terminal would have put the cursor in; and how long a resize
-// told late is waited for meanwhile.
-constexpr int kMaxReportTries = 4;
-constexpr int kLateResizeMs = 300;
-// A resize is seen to once no other has come for this long.
-constexpr int kResizeSettleMs = 300;
-// How long a report still owed when the questions end is waited for: a
-// slow link (ssh) answers in a few hundred milliseconds, and a late answer
-// would reach whoever reads the terminal next.
-constexpr int kReportDrainMs = 1000;
 constexpr char kPasteCut[] =
     "git-msg: the paste did not end, and was cut here\r\n";
-constexpr char kAskCursor[] = "\033[6n";
-constexpr char kAskWho[] = "\033[>c\033[c";
 constexpr char kEditorProblem[] = "There was a problem with the editor\r\n";
 
 class LineEditor : public AnswerSource {
@@ -82,7 +65,7 @@ class LineEditor : public AnswerSource {
 
   void Finished() override {
     if (!terminal_.held()) return;
-    input_.DrainReports(kReportDrainMs);
+    query_.Drain();
     terminal_.GiveBack();
   }
 
@@ -125,8 +108,9 @@ class LineEditor : public AnswerSource {
     question_.multi_line = suggestions.multi_line;
     question_.check = suggestions.check;
     question_.refuse = suggestions.refuse;
-    question_.mark_past =
-        suggestions.mark_past && Marks() ? suggestions.mark_past : std::nullopt;
+    question_.mark_past = suggestions.mark_past && query_.Marks()
+                              ? suggestions.mark_past
+                              : std::nullopt;
     question_.offers = Offers(suggestions);
     Terminal::NoticingResizes resizes;
     Terminal::NoticingEndings endings;
@@ -192,7 +176,9 @@ class LineEditor : public AnswerSource {
           if (TakeBack()) DrawAnew();
           continue;
         case InputQueue::Event::kResized:
-          Resized();
+          query_.SeeResize();
+          continue;
+        case InputQueue::Event::kAnswer:  // came after its wait: counted
           continue;
         case InputQueue::Event::kKey:
           break;
@@ -258,10 +244,6 @@ class LineEditor : public AnswerSource {
       case KeyCode::kSuspend:
         Stop(SIGTSTP);
         return;
-      case KeyCode::kCursorReport:  // an answer that came after its wait
-      case KeyCode::kTerminalId:
-        input_.AnsweredLate();
-        return;
       default:
         return;
     }
@@ -295,23 +277,7 @@ class LineEditor : public AnswerSource {
             : std::u32string::npos;
     return LayOut(question_.prompt, question_.answer.text(),
                   question_.answer.cursor(), screen_.columns(), marked_from,
-                  learnt_.joins.value_or(true));
-  }
-
-  // True iff the part of a header past its columns may be marked: NO_COLOR
-  // is not set (or empty), and the terminal's terminfo entry, where there
-  // is one, has reverse video. Looked up once, at the first prompt that
-  // marks.
-  bool Marks() {
-    if (!learnt_.marks) {
-      const char* no_color = getenv("NO_COLOR");
-      const char* term = getenv("TERM");
-      learnt_.marks =
-          (no_color == nullptr || *no_color == '\0') &&
-          HasReverseVideo(term != nullptr ? term : "", TerminfoDirs()) != false;
-      if (*learnt_.marks) terminal_.DrawsMarks();
-    }
-    return *learnt_.marks;
+                  query_.joins());
   }
 
   // Draws the prompt and the answer from the cursor's row on, as new.
@@ -324,36 +290,8 @@ class LineEditor : public AnswerSource {
   // Brings the terminal up to date with the answer now.
   void Flush() {
     if (!screen_.invalid()) return;
-    std::u32string sequence;
-    if (!learnt_.joins && !learnt_.probed &&
-        HasJoinedSequence(question_.answer.text(), &sequence)) {
-      LearnJoins(sequence);
-    }
+    query_.LearnJoins(question_.answer.text());
     screen_.Update(Now());
-  }
-
-  // Where terminals disagree on a ZWJ sequence's width (one emoji's
-  // columns, or each emoji's), the terminal is asked once a run, when one
-  // is first to be shown: drawn on a row of its own below the answer, the
-  // cursor's column after it tells, and the row is erased again. Without an
-  // answer, it is taken as one emoji wide, as most terminals draw it.
-  void LearnJoins(const std::u32string& sequence) {
-    learnt_.probed = true;
-    std::string text = EncodeUtf8(sequence);
-    screen_.Probe(text);
-    terminal_.Write(kAskCursor);
-    input_.Asked();
-    auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::milliseconds(input_.answers() ? kReportDrainMs
-                                                               : kReportWaitMs);
-    std::optional<Key> report = input_.WaitForReport(deadline);
-    screen_.EndProbe();
-    if (!report) return;
-    int split = 0;
-    for (char32_t c : sequence) split += CharWidth(c);
-    int drawn = report->column - 1;
-    if (drawn == DisplayWidth(text)) learnt_.joins = true;
-    if (drawn == split) learnt_.joins = false;
   }
 
   // Ctrl-C, Ctrl-\, or a signal from outside (Terminal::kNoticedEndings):
@@ -495,114 +433,6 @@ class LineEditor : public AnswerSource {
     return saved.has_value();
   }
 
-  // The window changed size: the terminal has either rewrapped the rows
-  // drawn or kept them as they were. It is asked where the cursor is, and
-  // the answer tells which: the cursor
-  // goes to the prompt's first row, and everything is drawn anew at the new
-  // width. A terminal that does not answer gets everything drawn anew below,
-  // and nothing above is erased.
-  void Resized() {
-    Terminal::Size size;
-    AfterResize after;
-    std::optional<Key> report;
-    // A storm of resizes (a window dragged) is seen to once, at its last
-    // size: until it is over nothing is painted, so what is on the terminal
-    // is still the rows drawn before it, rewrapped by the terminal at the
-    // size it ends at.
-    int asked = 0;
-    for (bool settled = false; !settled;) {
-      for (;;) {
-        int ready;
-        {
-          Terminal::InterestBlocked blocked;
-          ready = Terminal::WaitForInput(terminal_.in_fd(), kResizeSettleMs);
-        }
-        if (ready < 0 && Terminal::TakeResized()) continue;
-        break;
-      }
-      size = terminal_.WindowSize();
-      if (size.columns == screen_.columns() && size.rows == screen_.height()) {
-        return;
-      }
-      // What is on the terminal counts, not what is still to be painted:
-      // painting it now would be at the old width.
-      after = screen_.Predict(size.columns);
-      terminal_.Write(kAskCursor);
-      input_.Asked();
-      // Answers still owed to earlier questions come first: only the last
-      // one tells where the cursor is now.
-      auto deadline = std::chrono::steady_clock::now() +
-                      std::chrono::milliseconds(
-                          input_.answers() ? kReportDrainMs : kReportWaitMs);
-      report.reset();
-      while (input_.owed() > 0) {
-        report = input_.WaitForReport(deadline);
-        if (!report) break;
-      }
-      // Resized again while the terminal answered: the answer may tell of
-      // either size, so the question is asked anew. So it is when the
-      // cell it names is where neither kind of terminal would have put the
-      // cursor, and another resize follows soon: the terminal's screen was
-      // ahead of the size it told (tmux tells its programs of a resize up
-      // to a quarter of a second late, and only of the last of a storm).
-      settled = !Terminal::TakeResized();
-      if (settled && report && ++asked < kMaxReportTries &&
-          !Screen::Explains(Cursor(*report, size.columns), after, size) &&
-          LateResize()) {
-        settled = false;
-      }
-    }
-    std::optional<Cell> cursor;
-    if (report) cursor = Cursor(*report, size.columns);
-    if (cursor && screen_.Undecided(after, *cursor)) LearnKind();
-    screen_.Resized(size, after, cursor);
-  }
-
-  // Asks the terminal who it is, once a run, where only that can tell
-  // whether it rewraps its rows: "ESC [ > c" (DA2), then "ESC [ c" (DA1),
-  // which every terminal answers, so that one without the first is not
-  // waited for.
-  void LearnKind() {
-    if (learnt_.asked_who) return;
-    learnt_.asked_who = true;
-    terminal_.Write(kAskWho);
-    input_.Asked();
-    input_.Asked();
-    auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::milliseconds(input_.answers() ? kReportDrainMs
-                                                               : kReportWaitMs);
-    std::optional<Key> id = input_.WaitForId(deadline);
-    if (!id) return;
-    if (std::optional<bool> keeps = Screen::KeepsRows(id->text)) {
-      screen_.KnowKind(*keeps);
-    }
-  }
-
-  // The cell a cursor report names, from 0, in a window `columns` wide. A
-  // cursor after a full row's last character waits there to wrap; tmux
-  // (3.4 on) then names the column past the last, others the last: both
-  // mean the last.
-  static Cell Cursor(const Key& report, int columns) {
-    return {report.row - 1, std::min(report.column, std::max(columns, 1)) - 1};
-  }
-
-  // Waits a moment for a resize told late; true iff one came.
-  static bool LateResize() {
-    auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::milliseconds(kLateResizeMs);
-    for (;;) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      deadline - std::chrono::steady_clock::now())
-                      .count();
-      if (left <= 0) return false;
-      Terminal::InterestBlocked blocked;
-      if (Terminal::TakeResized()) return true;
-      if (Terminal::WaitForInput(-1, static_cast<int>(left)) == 0) {
-        return Terminal::TakeResized();
-      }
-    }
-  }
-
   InputReader* reader_;
   Terminal terminal_;
   InputQueue input_;
@@ -615,14 +445,6 @@ class LineEditor : public AnswerSource {
   std::function<void()> when_waiting_;
   ExternalEdit edit_;
 
-  // What is learnt of the terminal, once a run.
-  struct Learnt {
-    std::optional<bool> marks;  // Marks(), once looked up
-    bool asked_who = false;     // LearnKind asked the terminal
-    std::optional<bool> joins;  // a ZWJ sequence is drawn one emoji wide
-    bool probed = false;        // LearnJoins asked the terminal
-  };
-  Learnt learnt_;
   // The question being asked.
   struct Question {
     std::u32string prompt;
@@ -637,8 +459,9 @@ class LineEditor : public AnswerSource {
   };
   Question question_;
 
-  // The screen.
+  // The screen, and what the terminal is asked.
   Screen screen_{&terminal_};
+  TerminalQuery query_{&terminal_, &input_, &screen_};
 };
 
 }  // namespace

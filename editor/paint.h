@@ -5,10 +5,10 @@
 // terminal is never trusted to insert, delete or shift characters. Nothing
 // above the prompt's first row is ever touched, but by Ctrl-L, which clears
 // the window (CSI H, CSI 2 J). Every byte the line editor draws with comes
-// from here; besides them it sends only the questions "where is the
+// from here, and so do the questions it asks the terminal, "where is the
 // cursor" (CSI 6 n) and, once a run where a resize needs it, "who are you"
-// (CSI > c, CSI c), bracketed paste's switches, and the text of a line it
-// shows under the answer.
+// (CSI > c, CSI c); besides them it sends only bracketed paste's switches
+// (terminal.h) and the text of a line it shows under the answer.
 #ifndef GIT_MSG_EDITOR_PAINT_H_
 #define GIT_MSG_EDITOR_PAINT_H_
 
@@ -56,6 +56,12 @@ std::string Forget(Shown* shown);
 // Ctrl-L: the window cleared and the cursor at its top left (CSI H,
 // CSI 2 J); nothing is shown any more.
 std::string ClearWindow(Shown* shown);
+
+// The questions the editor asks the terminal (terminal_query.h): where the
+// cursor is, and who the terminal is (DA2, then DA1, which every terminal
+// answers, so that one without the first is not waited for).
+inline constexpr char kAskCursor[] = "\033[6n";
+inline constexpr char kAskWho[] = "\033[>c\033[c";
 
 // Erases from the cursor to the end of the window (CSI J).
 std::string EraseBelow();
