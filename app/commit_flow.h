@@ -18,16 +18,20 @@ struct Console {
   bool out_is_terminal;  // git's output is then shown as it arrives
 };
 
-// Asks the questions through `in` and `console.out`, lays out the message
-// and has git commit it with `options.amend` and `options.S`. Returns the
-// exit status: 0 when git committed, git's own status when git refused, 1
-// when git could not be run or was ended by a signal (the failure printed as
-// one line on `out`), kExitInterrupted or kExitQuit when that signal was
-// SIGINT or SIGQUIT, and 1 when input ended while the type, scope or subject
-// was still owed (a line on `err`, git not run). When git made no commit,
-// the line saying where the message is kept goes to `err`. An editor that
-// waits for keys is asked to read the scopes of recent commits meanwhile; it
-// offers them at the scope prompt.
+// Asks the questions through `in`, lays out the message and has git commit
+// it with `options.amend` and `options.S`. Returns the exit status
+// (exit_status.h):
+// - 0 when git committed, git's own status when it refused;
+// - 1 when git could not be run or was ended by a signal (the failure on
+//   one line of `out`), when input ended before the type, scope or subject
+//   (a line on `err`, git not run), or when nothing is staged (at a
+//   terminal, after the type);
+// - kExitNoRepository (128) outside a repository (at a terminal, after the
+//   type; git's line on `err`);
+// - kExitInterrupted or kExitQuit when SIGINT or SIGQUIT stopped the
+//   questions or git.
+// When git made no commit, the line saying where the message is kept goes
+// to `err`.
 int RunCommitFlow(const Options& options, AnswerSource& in,
                   const Console& console);
 
