@@ -1,5 +1,5 @@
-// The record of one run's answers: filled from the questionnaire, read by the
-// committing side.
+// The record of one run's answers: filled from the questions, laid out by
+// GenerateCommit.
 #ifndef GIT_MSG_COMMON_COMMIT_H_
 #define GIT_MSG_COMMON_COMMIT_H_
 

@@ -295,10 +295,10 @@ class LineEditor : public AnswerSource {
   }
 
   // Ctrl-C, Ctrl-\, or a signal from outside (Terminal::kNoticedEndings):
-  // the questions stop, with the
-  // line being typed handed back (unfinished()), and the program ends by
-  // the signal once the caller has kept what it wants (EndInterrupted). A
-  // signal the caller of this program ignored does nothing.
+  // the questions stop, with the line being typed handed back (a
+  // kInterrupted Reading), and the program ends by the signal once the
+  // caller has kept what it wants (EndInterrupted). A signal the caller of
+  // this program ignored does nothing.
   void Interrupt(int sig, bool by_key) {
     bool raises = !by_key || interrupt_keys_ == InterruptKeys::kRaise;
     if (raises && IgnoredByCaller(sig)) return;

@@ -27,7 +27,7 @@ std::vector<LoggedCommit> ReadLog(std::string_view log);
 std::vector<std::string_view> ReadPaths(std::string_view paths);
 
 // Returns the scopes of the subjects that are headers (ReadHeader in
-// message_layout.h) with a scope, each once: first those of commits that
+// message/layout.h) with a scope, each once: first those of commits that
 // touched one of `paths`, then the others, each group in the order of
 // `commits`. A scope that is not showable (common/unicode.h: invalid UTF-8,
 // controls, invisible characters) is left out.

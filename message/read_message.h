@@ -20,7 +20,7 @@ struct MessageAnswers {
 };
 
 // Reads `message` (as git gives it back: trailing white space does not
-// count). A header that ReadHeader reads (message_layout.h) gives type,
+// count). A header that ReadHeader reads (layout.h) gives type,
 // scope and subject. Then the paragraphs after it give the body; a
 // paragraph starting "BREAKING CHANGE: " begins the breaking change, and a
 // last paragraph starting "Closes fix " gives the issues. A header of any
