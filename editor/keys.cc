@@ -79,8 +79,16 @@ void KeyDecoder::Emit(Key key, std::vector<Key>* keys) {
 }
 
 void KeyDecoder::Byte(unsigned char byte, std::vector<Key>* keys) {
+  // Ctrl-C, Ctrl-\ and Ctrl-Z: a terminal pastes none of them.
+  if ((state_ == State::kPaste || state_ == State::kDropping) &&
+      (byte == 0x03 || byte == 0x1C || byte == 0x1A)) {
+    char c = static_cast<char>(byte);
+    keys->push_back(Key{FindBinding(std::string_view(&c, 1))->code});
+    return;
+  }
   switch (state_) {
     case State::kPaste:
+      if (byte == kEsc) paste_escape_ = pasted_.size();
       pasted_ += static_cast<char>(byte);
       if (pasted_.size() >= kPasteEnd.size() &&
           std::string_view(pasted_).substr(pasted_.size() - kPasteEnd.size()) ==
@@ -90,7 +98,7 @@ void KeyDecoder::Byte(unsigned char byte, std::vector<Key>* keys) {
         EmitPaste(/*cut=*/false, keys);
         return;
       }
-      if (byte == 'R') TakeReportFromPaste(keys);
+      if (byte == 'R' || byte == 'c') TakeAnswerFromPaste(keys);
       if (pasted_.size() >= kMaxPasteBytes) {
         // No end in sight: what came goes in, the rest is dropped until
         // the input pauses.
@@ -126,18 +134,32 @@ void KeyDecoder::EmitPaste(bool cut, std::vector<Key>* keys) {
   Emit(std::move(key), keys);
 }
 
-void KeyDecoder::TakeReportFromPaste(std::vector<Key>* keys) {
-  // A report is short: only the last bytes are looked at.
-  size_t from = pasted_.size() - std::min(pasted_.size(), kMaxEscapeLength);
-  size_t start = std::string_view(pasted_).substr(from).rfind('\033');
-  if (start == std::string_view::npos) return;
-  start += from;
-  Key key{KeyCode::kCursorReport};
-  if (!ParseCursorReport(std::string_view(pasted_).substr(start), &key.row,
-                         &key.column)) {
+bool KeyDecoder::ParseAnswer(std::string_view sequence, Key* key) {
+  if (ParseCursorReport(sequence, &key->row, &key->column)) {
+    key->code = KeyCode::kCursorReport;
+    return true;
+  }
+  // "ESC [ > numbers c" and "ESC [ ? numbers c": who the terminal is.
+  if (sequence.size() > 3 && sequence.substr(0, 2) == "\033[" &&
+      (sequence[2] == '>' || sequence[2] == '?') && sequence.back() == 'c' &&
+      sequence.find_first_not_of("0123456789;", 3) == sequence.size() - 1) {
+    key->code = KeyCode::kTerminalId;
+    key->text = std::string(sequence.substr(2, sequence.size() - 3));
+    return true;
+  }
+  return false;
+}
+
+void KeyDecoder::TakeAnswerFromPaste(std::vector<Key>* keys) {
+  // An answer is short: it starts at the paste's last ESC, not long ago.
+  size_t start = paste_escape_;
+  if (start == std::string::npos || pasted_.size() - start > kMaxEscapeLength) {
     return;
   }
+  Key key{KeyCode::kCursorReport};
+  if (!ParseAnswer(std::string_view(pasted_).substr(start), &key)) return;
   pasted_.resize(start);
+  paste_escape_ = std::string::npos;
   keys->push_back(std::move(key));  // never a typed key: never dropped
 }
 
@@ -178,6 +200,7 @@ void KeyDecoder::Ground(unsigned char byte, std::vector<Key>* keys) {
   if (byte == kEsc) {
     state_ = State::kEscape;
     sequence_.assign(1, static_cast<char>(kEsc));
+    overlong_ = false;
     return;
   }
   if (byte == kCtrlX) {
@@ -205,7 +228,13 @@ void KeyDecoder::Ground(unsigned char byte, std::vector<Key>* keys) {
 
 void KeyDecoder::EscapeByte(unsigned char byte, std::vector<Key>* keys) {
   if (sequence_.size() == 1 && byte == kEsc) return;  // ESC ESC: one ESC
-  sequence_ += static_cast<char>(byte);
+  if (sequence_.size() < kMaxEscapeLength) {
+    sequence_ += static_cast<char>(byte);
+  } else {
+    // Read on to its end, kept no longer: the sequence is dropped whole.
+    overlong_ = true;
+    sequence_.back() = static_cast<char>(byte);
+  }
   bool complete;
   if (sequence_[1] == '[') {
     if (sequence_ == "\033[[") {
@@ -226,27 +255,24 @@ void KeyDecoder::EscapeByte(unsigned char byte, std::vector<Key>* keys) {
   } else {
     complete = true;  // a key with Alt
   }
-  if (!complete && sequence_.size() < kMaxEscapeLength) return;
+  if (!complete) return;
   state_ = State::kGround;
   std::string sequence = std::move(sequence_);
   sequence_.clear();
+  if (overlong_) {
+    overlong_ = false;
+    drop_next_ = false;
+    return;
+  }
   if (sequence == kPasteStart) {
     state_ = State::kPaste;
     pasted_.clear();
+    paste_escape_ = std::string::npos;
     return;
   }
   Key key{KeyCode::kCursorReport};
-  if (ParseCursorReport(sequence, &key.row, &key.column)) {
+  if (ParseAnswer(sequence, &key)) {
     keys->push_back(std::move(key));  // never a typed key: never dropped
-    return;
-  }
-  // "ESC [ > numbers c" and "ESC [ ? numbers c": who the terminal is.
-  if (sequence.size() > 3 && sequence.compare(0, 2, "\033[") == 0 &&
-      (sequence[2] == '>' || sequence[2] == '?') && sequence.back() == 'c' &&
-      sequence.find_first_not_of("0123456789;", 3) == sequence.size() - 1) {
-    Key id{KeyCode::kTerminalId};
-    id.text = sequence.substr(2, sequence.size() - 3);
-    keys->push_back(std::move(id));  // never a typed key: never dropped
     return;
   }
   const KeyBinding* binding = FindBinding(sequence);

@@ -120,8 +120,10 @@ inline constexpr KeyBinding kBindings[] = {
 // The binding of exactly `sequence`, or nullptr.
 const KeyBinding* FindBinding(std::string_view sequence);
 
-// A control sequence longer than this is taken as complete, and unknown.
-inline constexpr size_t kMaxEscapeLength = 32;
+// A control sequence is read to its final byte, however long it is; only
+// its first kMaxEscapeLength bytes are kept, and a longer one is dropped
+// whole. (xterm's answer to "who are you" alone takes 35.)
+inline constexpr size_t kMaxEscapeLength = 256;
 
 // Turns the bytes a terminal sends into keys. A key split across several
 // Feed calls is one key. Bytes that are not UTF-8 are dropped, and only
@@ -131,9 +133,11 @@ inline constexpr size_t kMaxEscapeLength = 32;
 // ESC and another byte is that key with Alt, dropped unless bound. Ctrl-X
 // followed by anything but Ctrl-E is dropped with the key that follows.
 // "ESC [ 200 ~" starts a paste, which runs to "ESC [ 201 ~" and becomes one
-// kPaste; "ESC [ row ; column R" is a kCursorReport, also where it comes
-// inside a paste (it is then no part of the paste); "ESC [ > numbers c"
-// and "ESC [ ? numbers c" are a kTerminalId. A paste that reaches
+// kPaste; "ESC [ row ; column R" is a kCursorReport and "ESC [ > numbers
+// c" and "ESC [ ? numbers c" are a kTerminalId, also where they come inside
+// a paste (they are then no part of it). A terminal never pastes the C0
+// controls Ctrl-C, Ctrl-\ and Ctrl-Z: inside a paste they are the person's
+// keys, and act at once. A paste that reaches
 // kMaxPasteBytes without its end is cut there (a kPaste with `cut`), and
 // what follows is dropped until the input pauses (Pause). Sequences of the
 // forms terminals send for keys are dropped whole when unbound: CSI with
@@ -165,13 +169,19 @@ class KeyDecoder {
   void EscapeByte(unsigned char byte, std::vector<Key>* keys);
   void Emit(Key key, std::vector<Key>* keys);
   void EmitPaste(bool cut, std::vector<Key>* keys);
-  // A cursor report that just ended the paste's bytes is taken out of them.
-  void TakeReportFromPaste(std::vector<Key>* keys);
+  // A terminal's answer that just ended the paste's bytes is taken out of
+  // them.
+  void TakeAnswerFromPaste(std::vector<Key>* keys);
+  // The terminal's answer `sequence` is: a kCursorReport or a kTerminalId
+  // in *key; false for any other sequence.
+  static bool ParseAnswer(std::string_view sequence, Key* key);
 
   State state_ = State::kGround;
-  std::string sequence_;    // kEscape: the bytes from ESC on
-  std::string utf8_;        // a character's bytes so far
-  std::string pasted_;      // kPaste: the bytes so far
+  std::string sequence_;   // kEscape: the bytes from ESC on, kept
+  bool overlong_ = false;  // kEscape: bytes past kMaxEscapeLength came
+  std::string utf8_;       // a character's bytes so far
+  std::string pasted_;     // kPaste: the bytes so far
+  size_t paste_escape_ = std::string::npos;  // where its last ESC is
   bool drop_next_ = false;  // the key after a Ctrl-X is dropped
 };
 

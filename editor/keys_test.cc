@@ -112,6 +112,31 @@ TEST(KeyDecoderTest, BytesBecomeKeys) {
       {"rxvt's Ctrl-Up", "\033Oax", "x"},
       {"Shift-Tab", "\033[Zx", "x"},
       {"kitty's keypad Begin", "\033[Ex", "x"},
+      // The terminal's answers, whatever their length, are never text.
+      {"xterm 390's answers to who it is (DA2, a 35-byte DA1)",
+       "\033[>41;390;0c\033[?64;1;2;6;9;15;16;17;18;21;22;28cx",
+       Code(KeyCode::kTerminalId) + Code(KeyCode::kTerminalId) + "x"},
+      {"a cursor report padded past 32 bytes",
+       "\033[0000000000000000000000000000012;0034Rx", "<at 12,34>x"},
+      {"a sequence longer than any kept is dropped whole",
+       "\033[" + std::string(5000, '1') + "mx", "x"},
+      {"who the terminal is, inside a paste, is no part of it",
+       "\033[200~PASTE\033[>41;390;0c\033[?62;22cMORE\033[201~",
+       Code(KeyCode::kTerminalId) + Code(KeyCode::kTerminalId) +
+           "<paste:PASTEMORE>"},
+      {"xterm's long DA1 inside a paste is no part of it",
+       "\033[200~a\033[?64;1;2;6;9;15;16;17;18;21;22;28cb\033[201~",
+       Code(KeyCode::kTerminalId) + "<paste:ab>"},
+      {"a paste that only looks like an answer keeps its text",
+       "\033[200~abc ?62;22c\033[201~", "<paste:abc ?62;22c>"},
+      // A terminal never pastes these: they are the person's keys, at once.
+      {"Ctrl-C inside a paste acts at once",
+       "\033[200~ab\x03"
+       "cd\033[201~",
+       Code(KeyCode::kInterrupt) + "<paste:abcd>"},
+      {"Ctrl-\\ and Ctrl-Z inside a paste act at once",
+       "\033[200~a\x1c\x1a\033[201~",
+       Code(KeyCode::kQuit) + Code(KeyCode::kSuspend) + "<paste:a>"},
   };
   for (const auto& c : kCases) {
     KeyDecoder decoder;
@@ -143,12 +168,12 @@ TEST(KeyDecoderTest, AKeySplitAcrossReadsIsOneKey) {
 TEST(KeyDecoderTest, APasteWithoutItsEndIsCut) {
   KeyDecoder decoder;
   std::vector<Key> keys;
-  decoder.Feed("\033[200~no end\r\x03", &keys);
+  decoder.Feed("\033[200~no end\r\x07", &keys);
   EXPECT_TRUE(keys.empty());
   EXPECT_TRUE(decoder.in_paste());
   decoder.Pause(&keys);
   ASSERT_EQ(keys.size(), 1u);
-  EXPECT_EQ(keys[0].text, "no end\r\x03");
+  EXPECT_EQ(keys[0].text, "no end\r\x07");
   EXPECT_TRUE(keys[0].cut);
   EXPECT_FALSE(decoder.in_paste());
   decoder.Feed("\r", &keys);
@@ -166,6 +191,10 @@ TEST(KeyDecoderTest, APasteWithoutItsEndIsCut) {
   EXPECT_TRUE(got[0].cut);
   big.Feed(chunk + "\033[201~\r", &got);  // still streaming: dropped
   EXPECT_EQ(got.size(), 1u);
+  big.Feed("\x03", &got);  // Ctrl-C acts while the rest is dropped
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[1].code, KeyCode::kInterrupt);
+  got.pop_back();
   big.Pause(&got);
   big.Feed("\r", &got);
   ASSERT_EQ(got.size(), 2u);

@@ -1,7 +1,7 @@
 // Bytes from a terminal, cut into reads anywhere, through the key decoder
 // and into an answer: never a crash, never a control or invisible character
-// in the answer, the cursor always inside it, and the same keys however the
-// bytes were cut.
+// in the answer, the cursor always inside it, the same keys however the
+// bytes were cut, and a terminal's answer after them never text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -41,6 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cut_decoder.Feed(bytes.substr(0, cut), &pieces);
   cut_decoder.Feed(bytes.substr(cut), &pieces);
   Check(Describe(whole) == Describe(pieces));
+
+  // A terminal's answer, however long, that comes after whole keys is one
+  // answer and nothing else: none of its bytes becomes text.
+  if (!whole_decoder.partial()) {
+    std::vector<gitmsg::Key> answered;
+    whole_decoder.Feed("\033[?64;1;2;6;9;15;16;17;18;21;22;28c", &answered);
+    Check(answered.size() == 1 &&
+          answered[0].code == gitmsg::KeyCode::kTerminalId);
+  }
 
   gitmsg::Answer answer;
   for (const gitmsg::Key& key : whole) {

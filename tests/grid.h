@@ -113,7 +113,7 @@ class Grid {
   bool paste() const { return paste_; }
   // The answers to the questions asked since, in turn, as a terminal that
   // answers "who are you" with `id` (">41;390;0" for xterm; "" for one
-  // that does not) sends them.
+  // that does not) sends them. xterm's DA1 is xterm 390's own, 35 bytes.
   std::string Answers(const std::string& id) {
     std::string answers;
     for (char question : questions_) {
@@ -123,6 +123,8 @@ class Grid {
                    std::to_string(x + 1) + "R";
       } else if (question == '>') {
         if (!id.empty()) answers += "\033[" + id + "c";
+      } else if (id.compare(0, 4, ">41;") == 0) {
+        answers += "\033[?64;1;2;6;9;15;16;17;18;21;22;28c";
       } else {
         answers += "\033[?62;22c";
       }
