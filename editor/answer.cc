@@ -71,6 +71,12 @@ void Answer::Set(std::u32string_view text) {
   cursor_ = text_.size();
 }
 
+void Answer::Start(std::u32string_view text) {
+  text_.assign(text);
+  cursor_ = text_.size();
+  edits_.clear();
+}
+
 bool Answer::Undo() {
   if (edits_.empty()) return false;
   Edit edit = std::move(edits_.back());
@@ -176,7 +182,15 @@ bool Answer::KillToEnd() { return Kill(cursor_, text_.size()); }
 
 bool Answer::Yank() {
   if (killed_.empty()) return false;
-  Insert(killed_);
+  if (multi_line_) {
+    Insert(killed_);
+    return true;
+  }
+  std::u32string joined = killed_;
+  for (char32_t& c : joined) {
+    if (c == U'\n' || c == U'\t') c = U' ';
+  }
+  Insert(joined);
   return true;
 }
 

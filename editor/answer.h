@@ -34,6 +34,14 @@ class Answer {
   void Type(char32_t c);
   // Replaces everything with `text`, the cursor at its end.
   void Set(std::u32string_view text);
+  // The line the prompt starts with (a filled answer): `text`, the cursor
+  // at its end, and nothing to undo before it.
+  void Start(std::u32string_view text);
+
+  // Whether the answer may span lines. In one that may not, a yank puts in
+  // the lines it brings joined by a space (and a tab as a space): a yank is
+  // never an Enter.
+  void set_multi_line(bool multi_line) { multi_line_ = multi_line; }
 
   // Each returns true iff the text or the cursor changed.
   bool Left();
@@ -50,7 +58,8 @@ class Answer {
   bool KillWordRight();  // deletes to the end of this or the next word
   bool KillToStart();
   bool KillToEnd();
-  // Puts back, at the cursor, what the last kill removed.
+  // Puts back, at the cursor, what the last kill removed (see
+  // set_multi_line).
   bool Yank();
   // Takes back the last edit not yet taken back: the text and the cursor
   // are as they were before it.
@@ -84,6 +93,7 @@ class Answer {
   size_t cursor_ = 0;
   std::u32string killed_;
   std::vector<Edit> edits_;
+  bool multi_line_ = false;
 };
 
 // The one mapping from a key to its edit of the answer: a typed character,

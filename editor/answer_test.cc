@@ -235,5 +235,33 @@ TEST(AnswerTest, UndoRestoresTheAnswerAndTheCursor) {
   EXPECT_EQ(Show(answer), "ab|c");
 }
 
+// Undo goes back to the line the prompt started with, and no further.
+TEST(AnswerTest, UndoStopsAtTheFilledLine) {
+  Answer answer;
+  answer.Start(U"filled");
+  EXPECT_FALSE(answer.Undo());
+  EXPECT_EQ(Show(answer), "filled|");
+  answer.Type(U'x');
+  answer.Backspace();
+  EXPECT_TRUE(answer.Undo());
+  EXPECT_TRUE(answer.Undo());
+  EXPECT_FALSE(answer.Undo());
+  EXPECT_EQ(Show(answer), "filled|");
+}
+
+// A yank is never an Enter: at a one-line prompt the lines it brings are
+// joined by a space; where the answer may span lines they stay lines.
+TEST(AnswerTest, AYankAtAOneLinePromptJoinsItsLines) {
+  for (bool multi_line : {false, true}) {
+    Answer answer;
+    answer.set_killed(U"line one\nline\ttwo");
+    answer.set_multi_line(multi_line);
+    answer.Insert(U"#1 ");
+    EXPECT_TRUE(answer.Yank());
+    EXPECT_EQ(answer.Utf8(),
+              multi_line ? "#1 line one\nline\ttwo" : "#1 line one line two");
+  }
+}
+
 }  // namespace
 }  // namespace gitmsg

@@ -105,6 +105,7 @@ class LineEditor : public AnswerSource {
     question_ = Question();
     question_.prompt = DecodeUtf8Text(prompt);
     question_.answer.set_killed(std::move(killed));
+    question_.answer.set_multi_line(suggestions.multi_line);
     question_.multi_line = suggestions.multi_line;
     question_.check = suggestions.check;
     question_.refuse = suggestions.refuse;
@@ -126,7 +127,7 @@ class LineEditor : public AnswerSource {
     if (suggestions.fill) {
       std::string text = suggestions.fill();
       if (!text.empty() && IsShowable(text, question_.multi_line)) {
-        question_.answer.Set(DecodeUtf8Text(text));
+        question_.answer.Start(DecodeUtf8Text(text));
         Redraw();
       }
     }

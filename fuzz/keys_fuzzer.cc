@@ -51,13 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           answered[0].code == gitmsg::KeyCode::kTerminalId);
   }
 
+  // A one-line answer, with a kill buffer of several lines to yank.
   gitmsg::Answer answer;
+  answer.set_killed(U"killed\nlines\tand a tab");
   for (const gitmsg::Key& key : whole) {
     if (key.code == gitmsg::KeyCode::kCharacter) {
       Check(!gitmsg::IsInvisible(key.character));
     }
     gitmsg::ApplyKey(key, &answer);  // the editor's own mapping
     Check(answer.cursor() <= answer.text().size());
+    Check(answer.text().find(U'\n') == std::u32string::npos);
   }
   Check(gitmsg::IsShowable(answer.Utf8()));
   return 0;

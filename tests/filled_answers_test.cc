@@ -135,6 +135,10 @@ TEST_F(FilledAnswersTest, KeysAtAFilledLine) {
        "feat(core): add login\n\nwhy new\nbody\n"},
       {"a paste goes in after Ctrl-U", 3, "\x15\x1b[200~new\r\nbody\x1b[201~",
        "feat(core): add login\n\nnew\nbody\n"},
+      {"undo at the filled line leaves it", 1, "\x1f\r",
+       "feat(core): add login\n\nwhy\n"},
+      {"undo takes back what was typed, and no more", 2, " now\x1f\x1f\r",
+       "feat(core): add login\n\nwhy\n"},
   };
   CommitWithGit("feat(core): add login\n\nwhy\n");
   const std::string amended = Sh("git rev-parse HEAD").substr(0, 40);
@@ -147,6 +151,23 @@ TEST_F(FilledAnswersTest, KeysAtAFilledLine) {
     EXPECT_EQ(Message(), c.message) << c.name;
     Sh("git reset -q --soft " + amended);
   }
+}
+
+// A body of two lines killed and yanked back at the issues prompt: the
+// lines come joined by a space, never as a line of the message after the
+// footer.
+TEST_F(FilledAnswersTest, AYankAtAOneLinePromptIsNeverAnEnter) {
+  CommitWithGit("feat(core): add login\n\nline one\nline two\n");
+  ASSERT_EQ(Run({"-amend"}, {{"feat", "\r"},
+                             {"core", "\r"},
+                             {"add login", "\r"},
+                             {"line two", "\x15\r"},
+                             {"", "\r"},
+                             {"", "\x19\r"}}),
+            0)
+      << screen_;
+  EXPECT_EQ(Message(),
+            "feat(core): add login\n\nCloses fix line one line two\n");
 }
 
 TEST_F(FilledAnswersTest, AHandWrittenMessageFillsTheSubjectAndTheBody) {
