@@ -18,51 +18,68 @@ namespace gitmsg {
 
 namespace {
 
-// Two lines of ids and their parents.
-constexpr size_t kMaxParentsBytes = 64 * 1024;
+// Two commits' parents and headers.
+constexpr size_t kMaxCommitsBytes = 64 * 1024;
 
-// The parents of each of `commits`, in that order; nullopt when git does
-// not say.
-std::optional<std::vector<std::vector<std::string>>> Parents(
+// What tells one commit from another here: its parents and its header (git's
+// subject, trimmed).
+struct Made {
+  std::vector<std::string> parents;
+  std::string header;
+};
+
+// The parents and header of each of `commits`, in that order; nullopt when
+// git does not say.
+std::optional<std::vector<Made>> Describe(
     const std::vector<std::string>& commits) {
-  std::vector<std::string> args = {"rev-list", "--no-walk=unsorted",
-                                   "--parents"};
+  std::vector<std::string> args = {"log",
+                                   "--no-walk=unsorted",
+                                   "--no-color",
+                                   "--no-show-signature",
+                                   "--encoding=UTF-8",
+                                   "--format=%P%x00%s"};
   args.insert(args.end(), commits.begin(), commits.end());
+  args.emplace_back("--");
   std::optional<std::string> output =
-      RunGitQuery(args, kMaxParentsBytes, kGitQueryTimeoutMs);
+      RunGitQuery(args, kMaxCommitsBytes, kGitQueryTimeoutMs);
   if (!output) return std::nullopt;
-  std::vector<std::vector<std::string>> parents;
+  std::vector<Made> made;
   for (const TextLine& output_line : Lines(*output)) {
     if (!output_line.ended) return std::nullopt;
     std::string_view line = output_line.text;
-    std::vector<std::string> words;
+    size_t nul = line.find('\0');
+    if (nul == std::string_view::npos) return std::nullopt;
+    Made& commit = made.emplace_back();
+    commit.header = std::string(TrimSpace(line.substr(nul + 1)));
+    line = line.substr(0, nul);
     while (!line.empty()) {
       size_t space = line.find(' ');
-      words.emplace_back(line.substr(0, space));
+      commit.parents.emplace_back(line.substr(0, space));
       line.remove_prefix(space == std::string_view::npos ? line.size()
                                                          : space + 1);
     }
-    if (words.empty()) return std::nullopt;
-    words.erase(words.begin());  // the commit itself
-    parents.push_back(std::move(words));
   }
-  if (parents.size() != commits.size()) return std::nullopt;
-  return parents;
+  if (made.size() != commits.size()) return std::nullopt;
+  return made;
 }
 
 // True iff `now`, which HEAD names after the run, is the commit git was
-// asked for: on top of `before` (a root commit when `before` is ""), or,
-// amending, with the parents of the commit it replaces.
-bool IsOurCommit(const std::string& now, const std::string& before,
-                 bool amend) {
+// asked for: its header is `header` (a hook may add trailers, git's clean-up
+// may change the body: no more of the text is compared), and it stands on
+// top of `before` (a root commit when `before` is ""), or, amending, has
+// the parents of the commit it replaces. A commit another run made
+// meanwhile on the same HEAD is not ours.
+bool IsOurCommit(const std::string& now, const std::string& before, bool amend,
+                 std::string_view header) {
   if (amend) {
     if (before.empty()) return false;
-    auto parents = Parents({now, before});
-    return parents && (*parents)[0] == (*parents)[1];
+    auto made = Describe({now, before});
+    return made && (*made)[0].parents == (*made)[1].parents &&
+           (*made)[0].header == header;
   }
-  auto parents = Parents({now});
-  if (!parents) return false;
-  const std::vector<std::string>& of_now = (*parents)[0];
+  auto made = Describe({now});
+  if (!made || (*made)[0].header != header) return false;
+  const std::vector<std::string>& of_now = (*made)[0].parents;
   return before.empty() ? of_now.empty()
                         : !of_now.empty() && of_now[0] == before;
 }
@@ -70,7 +87,7 @@ bool IsOurCommit(const std::string& now, const std::string& before,
 // Whether git made our commit after all, and whether the message is to be
 // kept, from what the repository says after the run and `before`, HEAD as
 // the files told it just before git started.
-void AfterRefusal(const GitCommitRequest& request,
+void AfterRefusal(const GitCommitRequest& request, std::string_view header,
                   const std::optional<HeadFromFiles>& before,
                   GitCommitResult* result) {
   std::optional<GitQuery::Answer> query = RunGitQueryAnswer(
@@ -86,7 +103,7 @@ void AfterRefusal(const GitCommitRequest& request,
     const Repository& now = after.repository;
     if (before && before->head && now.head && *now.head != *before->head &&
         SameDirectory(before->git_dir, now.git_dir) &&
-        IsOurCommit(*now.head, *before->head, request.amend)) {
+        IsOurCommit(*now.head, *before->head, request.amend, header)) {
       result->made_commit = true;
       return;
     }
@@ -182,7 +199,8 @@ Status GitCommit(std::string_view message, const GitCommitRequest& request,
   result->made_commit = status.ok() && result->exit_status == 0;
   if (git_ran && !result->made_commit &&
       (status.ok() || status.IsInterrupted())) {
-    AfterRefusal(request, before, result);
+    AfterRefusal(request, TrimSpace(FirstLineOf(TrimSpace(message))), before,
+                 result);
   }
   return status;
 }

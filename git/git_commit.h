@@ -70,8 +70,9 @@ std::vector<std::string> GitEnvironment();
 // no files were found before): nothing is to be kept. HEAD moved in the
 // same git directory to a commit whose first parent is HEAD before (a root
 // commit on an unborn branch; amending, with the parents of the commit it
-// replaced): git made the commit. Otherwise result->keep. A hook that
-// itself commits on top of HEAD and then fails cannot be told from git.
+// replaced) and whose header is the message's first line: git made the
+// commit. Otherwise result->keep. A hook that itself commits on top of HEAD
+// with the same header and then fails cannot be told from git.
 Status GitCommit(std::string_view message, const GitCommitRequest& request,
                  std::ostream& out, GitCommitResult* result);
 

@@ -67,16 +67,20 @@ class KeepingTest : public ScratchTest {
 
 // git ended after it made the commit: nothing is kept, whatever hooks did
 // to the text, amending or not, and wherever git looked for the repository.
+// (A hook that rewrites the header makes a commit that cannot be told
+// from another run's on the same HEAD: the message is kept then.)
 TEST_F(KeepingTest, GitEndedAfterItCommittedKeepsNothing) {
   struct {
     const char* name;
     const char* commit_msg_hook;  // nullptr: none
     std::vector<std::string> args;
     std::map<std::string, std::string> env;
+    bool kept = false;
   } const kCases[] = {
       {"as laid out", nullptr, {}, {}},
       {"a trailer added", "printf '\\nChange-Id: I1\\n' >> \"$1\"", {}, {}},
-      {"the subject rewritten", "sed -i 's/add/ADD/' \"$1\"", {}, {}},
+      {"the body rewritten", "sed -i '3s/^/changed: /' \"$1\"", {}, {}},
+      {"the subject rewritten", "sed -i 's/add/ADD/' \"$1\"", {}, {}, true},
       {"amending", nullptr, {"-amend"}, {}},
       {"with ceilings", nullptr, {}, {{"GIT_CEILING_DIRECTORIES", root_}}},
       {"with an empty ceiling", nullptr, {}, {{"GIT_CEILING_DIRECTORIES", ""}}},
@@ -95,12 +99,42 @@ TEST_F(KeepingTest, GitEndedAfterItCommittedKeepsNothing) {
     RunResult r = Run(c.args, kAnswers);
     for (const auto& entry : c.env) env_.erase(entry.first);
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.err, "");
+    if (c.kept) {
+      EXPECT_NE(r.err.find("git-msg: the message is kept in "),
+                std::string::npos)
+          << r.err;
+    } else {
+      EXPECT_EQ(r.err, "");
+    }
     EXPECT_EQ(std::stoi(Sh("git rev-list --count HEAD")),
               std::stoi(before) + (c.args.empty() ? 1 : 0));
     EXPECT_NE(Sh("git log -1 --format=%s").find("login"), std::string::npos);
     EXPECT_TRUE(MessageFiles(tmp_, "git_").empty());
   }
+}
+
+// Two runs at once on the same HEAD: the second's git refuses once the
+// first has committed the staged change; that commit, on top of the same
+// HEAD, is the first run's, not the second's: the second keeps its message
+// and says where.
+TEST_F(KeepingTest, AnotherRunsCommitOnTheSameHeadIsNotOurs) {
+  Hook(repo_, "pre-commit", "sleep 2");
+  std::string command;
+  for (const std::string& word : GitMsgCommand()) {
+    command += ShellWord(word) + " ";
+  }
+  Sh("(printf '1\\ncore\\nfirst run\\n\\n\\n\\n' | " + command +
+     ">../a.out 2>../a.err; echo $? >../a.status) & sleep 0.5; "
+     "printf '2\\ncore\\nsecond run\\n\\n\\n\\n' | " +
+     command + ">../b.out 2>../b.err; echo $? >../b.status; wait");
+  EXPECT_EQ(ReadFile(root_ + "/a.status"), "0\n") << ReadFile(root_ + "/a.out");
+  EXPECT_EQ(Sh("git log -1 --format=%s"), "feat(core): first run\n");
+  EXPECT_NE(ReadFile(root_ + "/b.status"), "0\n");
+  std::string err = ReadFile(root_ + "/b.err");
+  ASSERT_NE(err.find(kKeptPrefix), std::string::npos)
+      << err << ReadFile(root_ + "/b.out");
+  std::string word = CommandWord(err);
+  EXPECT_EQ(Sh("cat " + word), "fix(core): second run\n\n") << err;
 }
 
 // HEAD moved, but not to the commit git was asked for (a hook that moves
