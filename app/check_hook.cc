@@ -2,13 +2,16 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include "app/exit_status.h"
+#include "common/quote.h"
 #include "git/hook_file.h"
 #include "message/check.h"
 #include "message/message_file.h"
@@ -19,27 +22,54 @@
 namespace gitmsg {
 namespace {
 
+// A message that is no message: past this, the file is refused unread.
+constexpr size_t kMaxMessageBytes = 16 * 1024 * 1024;
+constexpr char kTooLong[] = "消息超过 16 MiB, 不像提交说明, 请缩短";
+
 // Reads the message file's text into *text, up to and with git's scissors
 // line, when it has one: the diff below it (`git commit -v`) is never held.
-Status ReadMessageFile(const std::string& path, std::string* text_read) {
-  Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+// A line that only looks like it (not git's comment text: `is_gits`
+// says) is read past. A file that is neither a regular file nor a pipe (a
+// device) is refused, and so is a message past kMaxMessageBytes (kTooLong).
+Status ReadMessageFile(const std::string& path,
+                       const std::function<bool(const Scissors&)>& is_gits,
+                       std::string* text_read) {
+  Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
   if (!fd.valid()) return PathError("open", path, errno);
+  struct stat st;
+  if (fstat(fd.get(), &st) != 0) return PathError("open", path, errno);
+  if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+    return Status::Error("open " + Quote(path) +
+                         ": not a regular file or a pipe");
+  }
   std::string& text = *text_read;
   size_t searched = 0;  // lines before it are not the scissors line
+  bool too_long = false;
   int failed = ReadEach(fd.get(), [&](std::string_view piece) {
     text.append(piece);
-    size_t complete = text.rfind('\n');
-    if (complete == std::string::npos || complete < searched) return true;
-    std::string_view lines =
-        std::string_view(text).substr(searched, complete + 1 - searched);
-    if (std::optional<Scissors> scissors = FindScissors(lines)) {
-      text.resize(searched + scissors->end);
-      return false;
+    // Only the piece is searched for a line's end: a long line is read
+    // in linear time.
+    size_t in_piece = piece.rfind('\n');
+    if (in_piece != std::string_view::npos) {
+      size_t complete = text.size() - piece.size() + in_piece;
+      std::string_view lines =
+          std::string_view(text).substr(searched, complete + 1 - searched);
+      size_t at = 0;
+      while (std::optional<Scissors> scissors =
+                 FindScissors(lines.substr(at))) {
+        if (is_gits(*scissors)) {
+          text.resize(searched + at + scissors->end);
+          return false;
+        }
+        at += scissors->end;
+      }
+      searched = complete + 1;
     }
-    searched = complete + 1;
-    return true;
+    too_long = text.size() > kMaxMessageBytes;
+    return !too_long;
   });
   if (failed != 0) return PathError("read", path, failed);
+  if (too_long) return Status::Error(kTooLong);
   return Status::OK();
 }
 
@@ -50,15 +80,25 @@ int RunCheck(const std::vector<std::string_view>& args) {
     std::cerr << "git-msg: no message file to check\n";
     return kExitFailure;
   }
+  // git's settings, asked for once, where the file shows they matter.
+  std::optional<GitsSettings> asked;
+  auto settings = [&asked]() -> GitsSettings {
+    if (!asked) asked = AskGitsSettings();
+    return *asked;
+  };
   std::string file;
-  Status read = ReadMessageFile(std::string(args[0]), &file);
+  Status read = ReadMessageFile(
+      std::string(args[0]),
+      [&](const Scissors& scissors) {
+        return scissors.comment == GitsComment(file, settings());
+      },
+      &file);
   if (!read.ok()) {
     std::cerr << "git-msg: " << read.text() << '\n';
     return kExitFailure;
   }
-  std::optional<std::string> comment = CommentIn(file, AskGitsSettings);
   std::vector<MessageProblem> problems =
-      CheckMessage(CommittedLines(file, comment));
+      CheckMessage(CommittedLines(file, CleanupOf(file, settings)));
   bool holds = true;
   for (const MessageProblem& problem : problems) {
     std::cerr << "git-msg: 第 " << problem.line << " 行";

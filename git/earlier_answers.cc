@@ -106,8 +106,9 @@ std::optional<std::string> EarlierAnswers::RefusedMessage() {
     // A text git's editor session left shows git's comment block: its
     // comment text, not the usual "#", tells the lines that are not ours.
     if (!message ||
-        !IsOurLayout(*message,
-                     CommentIn(*message, AskGitsSettings).value_or("#"))) {
+        !IsOurLayout(
+            *message,
+            CleanupOf(*message, AskGitsSettings).comment.value_or("#"))) {
       continue;
     }
     // git leaves the message of a commit it made there too, and may have

@@ -40,6 +40,19 @@ size_t Column(std::string_view line, size_t at) {
   return column;
 }
 
+// At most kMaxQuoted characters of `text` (a word of the message quoted
+// back), cut with "…".
+constexpr size_t kMaxQuoted = 40;
+std::string Shortened(std::string_view text) {
+  size_t at = 0;
+  for (size_t count = 0; at < text.size() && count < kMaxQuoted; ++count) {
+    size_t length = Utf8SequenceLength(text.substr(at));
+    at += length == 0 ? 1 : length;
+  }
+  if (at >= text.size()) return std::string(text);
+  return std::string(text.substr(0, at)) + "…";
+}
+
 std::string TypeList() {
   std::string list;
   for (const CommitType& type : CommitTypes) {
@@ -106,7 +119,7 @@ void DiagnoseHeader(const CommittedLine& line,
   if (type.empty()) {
     say(0, "标题应以类型开头, 类型是其中之一: " + TypeList());
   } else if (!known) {
-    say(0, "\"" + std::string(type) +
+    say(0, "\"" + Shortened(type) +
                "\" 不是可用的类型, 请改为其中之一: " + TypeList());
   }
   // The look-alikes, up to and with the first colon of either width: past
@@ -221,7 +234,14 @@ bool IsGitsOwnMessage(std::string_view header) {
 std::vector<MessageProblem> CheckMessage(
     const std::vector<CommittedLine>& lines) {
   std::vector<MessageProblem> problems;
-  if (lines.empty() || IsGitsOwnMessage(lines[0].text)) return problems;
+  if (lines.empty()) return problems;
+  // git's own forms keep their layout, but hide nothing either.
+  if (IsGitsOwnMessage(lines[0].text)) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+      CheckCharacters(lines[i], i > 0, &problems);
+    }
+    return problems;
+  }
   const CommittedLine& header = lines[0];
   if (!CheckCharacters(header, false, &problems)) {
     std::optional<Header> read = ReadHeader(header.text);

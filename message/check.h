@@ -26,12 +26,14 @@ struct MessageProblem {
 };
 
 // True iff `header` is one that git or its tools write ("Merge ...",
-// "Revert \"...\"", "fixup! ...", ...): such a message is never checked.
+// "Revert \"...\"", "fixup! ...", ...): such a message keeps git's layout.
 bool IsGitsOwnMessage(std::string_view header);
 
 // The problems of the message made of `lines`: none for an empty message
-// (git refuses it itself) or one git writes itself. Errors first in the
-// order of the lines; a header wider than kHeaderColumns is a warning.
+// (git refuses it itself); for one git writes itself, only its characters
+// (nothing invisible, no control, UTF-8). Errors first in the order of the
+// lines; a header wider than kHeaderColumns is a warning. A word of the
+// message quoted back is cut at 40 characters, with "…".
 std::vector<MessageProblem> CheckMessage(
     const std::vector<CommittedLine>& lines);
 

@@ -24,7 +24,13 @@ bool TrailerLine(std::string_view line) {
 // The characters git chooses from for core.commentChar=auto.
 constexpr std::string_view kAutoComments = "#;@!$%^&|:";
 
-bool IsScissorsLine(std::string_view line) {
+bool IsScissorsLine(std::string_view line,
+                    std::optional<std::string_view> comment) {
+  if (comment) {
+    return !comment->empty() &&
+           line.size() == comment->size() + kScissors.size() &&
+           StartsWith(line, *comment) && EndsWith(line, kScissors);
+  }
   return line.size() > kScissors.size() && EndsWith(line, kScissors);
 }
 
@@ -37,21 +43,27 @@ std::string_view LastLine(std::string_view file) {
   return last;
 }
 
-// The line git's own part of `file` shows its comment text on: the
-// scissors line of -v, else the last line that is not blank.
-std::string_view GitsOwnLine(std::string_view file) {
-  if (std::optional<Scissors> scissors = FindScissors(file)) {
-    return file.substr(scissors->start,
-                       scissors->comment.size() + kScissors.size());
+// The character git chose for core.commentChar=auto, as its own lines in
+// `file` show it: the scissors line of -v, else the last line that is not
+// blank; "#" where they show none.
+std::string AutoComment(std::string_view file) {
+  for (char c : kAutoComments) {
+    std::string comment(1, c);
+    if (FindScissors(file, comment)) return comment;
   }
-  return LastLine(file);
+  std::string_view last = LastLine(file);
+  if (!last.empty() && kAutoComments.find(last[0]) != std::string::npos) {
+    return std::string(1, last[0]);
+  }
+  return "#";
 }
 
 }  // namespace
 
-std::optional<Scissors> FindScissors(std::string_view file) {
+std::optional<Scissors> FindScissors(std::string_view file,
+                                     std::optional<std::string_view> comment) {
   for (const TextLine& line : Lines(file)) {
-    if (IsScissorsLine(line.text)) {
+    if (IsScissorsLine(line.text, comment)) {
       size_t comment = line.text.size() - kScissors.size();
       return Scissors{line.start, line.start + line.text.size() + line.ended,
                       std::string(line.text.substr(0, comment))};
@@ -86,6 +98,8 @@ GitsSettings ReadGitsSettings(std::string_view var_list) {
       }
     } else if (key == "commit.template") {
       settings.template_path = value;
+    } else if (key == "commit.cleanup") {
+      settings.cleanup = value;
     } else if (key == "GIT_COMMITTER_IDENT") {
       // "Name <email> time zone"
       size_t end = value.rfind('>');
@@ -97,19 +111,18 @@ GitsSettings ReadGitsSettings(std::string_view var_list) {
 }
 
 std::string GitsComment(std::string_view file, const GitsSettings& settings) {
-  std::string_view own = GitsOwnLine(file);
   const std::vector<std::string>* lists[] = {&settings.comment_values,
                                              &settings.comment_char_values};
   for (const std::vector<std::string>* values : lists) {
     if (values->empty()) continue;
     const std::string& value = values->back();
-    if (value == "auto") {
-      if (!own.empty() && kAutoComments.find(own[0]) != std::string::npos) {
-        return std::string(1, own[0]);
-      }
-      return "#";
+    if (value == "auto") return AutoComment(file);
+    // git's own lines start with it: its scissors line, where there is
+    // one, else the last line.
+    if (FindScissors(file, value)) return value;
+    if (!FindScissors(file) && StartsWithComment(LastLine(file), value)) {
+      return value;
     }
-    if (StartsWithComment(own, value)) return value;
   }
   return "#";
 }
@@ -119,32 +132,51 @@ bool MayHoldGitsComments(std::string_view file) {
   std::string_view last = LastLine(file);
   if (last.empty()) return false;
   char c = last[0];
-  return c > ' ' && c < 0x7f &&
-         !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-           (c >= 'a' && c <= 'z'));
+  if (c <= ' ' || c >= 0x7f) return false;
+  bool word = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+              (c >= 'a' && c <= 'z');
+  return !word || last.size() == 1 || last[1] == ' ' || last[1] == '\t';
 }
 
-std::optional<std::string> CommentIn(
-    std::string_view file, const std::function<GitsSettings()>& settings) {
-  if (std::optional<Scissors> scissors = FindScissors(file)) {
-    return scissors->comment;
+GitsCleanup CleanupOf(std::string_view file,
+                      const std::function<GitsSettings()>& settings) {
+  GitsCleanup cleanup;
+  if (!MayHoldGitsComments(file)) return cleanup;
+  GitsSettings known = settings();
+  std::string comment = GitsComment(file, known);
+  std::optional<Scissors> scissors = FindScissors(file, comment);
+  if (scissors) cleanup.cut = scissors->start;
+  const std::string mode = known.cleanup.value_or("default");
+  if (mode == "whitespace" || mode == "verbatim" || mode == "scissors") {
+    return cleanup;
   }
-  if (!MayHoldGitsComments(file)) return std::nullopt;
-  std::string comment = GitsComment(file, settings());
-  std::vector<CommittedLine> all = CommittedLines(file, std::nullopt);
+  if (mode == "strip" || scissors) {
+    cleanup.comment = comment;
+    return cleanup;
+  }
+  std::vector<CommittedLine> all = CommittedLines(file, GitsCleanup());
   if (!all.empty() && StartsWithComment(all.back().text, comment)) {
-    return comment;
+    cleanup.comment = comment;
   }
-  return std::nullopt;
+  return cleanup;
 }
 
 std::vector<CommittedLine> CommittedLines(
     std::string_view file, std::optional<std::string_view> comment) {
+  GitsCleanup cleanup;
   if (comment) {
-    if (std::optional<Scissors> scissors = FindScissors(file)) {
-      file = file.substr(0, scissors->start);
+    cleanup.comment = std::string(*comment);
+    if (std::optional<Scissors> scissors = FindScissors(file, *comment)) {
+      cleanup.cut = scissors->start;
     }
   }
+  return CommittedLines(file, cleanup);
+}
+
+std::vector<CommittedLine> CommittedLines(std::string_view file,
+                                          const GitsCleanup& cleanup) {
+  if (cleanup.cut) file = file.substr(0, *cleanup.cut);
+  const std::optional<std::string>& comment = cleanup.comment;
   std::vector<CommittedLine> lines;
   for (const TextLine& line : Lines(file)) {
     if (comment && StartsWithComment(line.text, *comment)) continue;

@@ -20,14 +20,17 @@ namespace gitmsg {
 inline constexpr std::string_view kScissors =
     " ------------------------ >8 ------------------------";
 
-// Where git's scissors line is in `file`, and the comment text it starts
-// with; nullopt when there is none.
+// Where the first scissors line is in `file`, and the comment text it
+// starts with; nullopt when there is none. With `comment`, only a line of
+// exactly that comment text and kScissors counts, as git cuts only there;
+// without, any text before kScissors (to learn which git used).
 struct Scissors {
   size_t start;         // where the line starts
   size_t end;           // where the line after it starts (or the file ends)
   std::string comment;  // the text before kScissors
 };
-std::optional<Scissors> FindScissors(std::string_view file);
+std::optional<Scissors> FindScissors(
+    std::string_view file, std::optional<std::string_view> comment = {});
 
 // True iff `line` starts with `comment`: a line git's clean-up drops.
 bool StartsWithComment(std::string_view line, std::string_view comment);
@@ -44,6 +47,7 @@ struct GitsSettings {
   std::vector<std::string> comment_values;
   std::vector<std::string> comment_char_values;  // core.commentChar alone
   std::optional<std::string> template_path;      // commit.template
+  std::optional<std::string> cleanup;            // commit.cleanup
   std::string committer;  // "Name <email>" of GIT_COMMITTER_IDENT
 };
 GitsSettings ReadGitsSettings(std::string_view var_list);
@@ -55,19 +59,30 @@ GitsSettings ReadGitsSettings(std::string_view var_list);
 // know, its lines start with core.commentChar's or "#" instead: so it goes.
 std::string GitsComment(std::string_view file, const GitsSettings& settings);
 
-// True iff a message file's text may hold git's comment block: its last
-// line that is not blank starts with a character a comment text could be
-// (ASCII punctuation), or it holds the scissors line. When false, the file
-// alone says that every line is the message.
+// True iff a message file's text may hold git's comment block: it holds a
+// scissors line, or its last line that is not blank starts as git's comment
+// lines do: with ASCII punctuation, or with a letter or digit (a comment
+// character git was told to use) alone or before a blank. When false, the
+// file alone says that every line is the message.
 bool MayHoldGitsComments(std::string_view file);
 
-// The comment text of the lines git's clean-up drops from `file`: the
-// scissors line's, else, where the file shows git's comment block (its last
-// line that is not blank starts with git's comment text), GitsComment over
-// `settings()`; nullopt where every line is the message. `settings` is
-// called only where the file may hold git's block (MayHoldGitsComments).
-std::optional<std::string> CommentIn(
-    std::string_view file, const std::function<GitsSettings()>& settings);
+// What git's clean-up drops from a message file: the lines that start with
+// `comment` where it strips comments, and everything from `cut` on (its
+// scissors line, with git's own comment text).
+struct GitsCleanup {
+  std::optional<std::string> comment;
+  std::optional<size_t> cut;
+};
+
+// What git will commit from `file`. Where the file may hold git's block
+// (MayHoldGitsComments; only then is `settings` called), git's comment text
+// (GitsComment) tells its scissors line, and commit.cleanup whether comment
+// lines go: "strip", they do; "whitespace", "verbatim" and "scissors" keep
+// them; otherwise ("default", unset) they go where the file shows git's
+// editor was at work: the scissors line, or a last line that starts with
+// the comment text. Elsewhere every line is the message.
+GitsCleanup CleanupOf(std::string_view file,
+                      const std::function<GitsSettings()>& settings);
 
 // One line of the message as git will commit it, and where it is in the
 // file (1-based).
@@ -78,10 +93,14 @@ struct CommittedLine {
 
 // The lines git commits from a message file's text, as its clean-up leaves
 // them: ASCII white space at each line's end removed, blank lines at either
-// end dropped and runs of them made one. With `comment` (git's editor
-// clean-up: CommentIn found git's block), the lines starting with it are
-// not the message, nor is the scissors line with all below it. Views into
-// `file`.
+// end dropped and runs of them made one, and what `cleanup` drops left out.
+// Views into `file`.
+std::vector<CommittedLine> CommittedLines(std::string_view file,
+                                          const GitsCleanup& cleanup);
+
+// The same where git's editor clean-up drops the lines that start with
+// `comment` and cuts at its scissors line; with nullopt, every line is the
+// message.
 std::vector<CommittedLine> CommittedLines(
     std::string_view file, std::optional<std::string_view> comment);
 

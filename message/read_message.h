@@ -35,7 +35,7 @@ std::string_view FirstLine(std::string_view message);
 // True iff `message` is laid out as this program lays messages out: a header
 // "type(scope): subject" (or with "!") of a catalogue type, and no line
 // starting with `comment`, git's comment text (an editor session leaves
-// such lines, the scissors line among them; CommentIn tells the text).
+// such lines, the scissors line among them; CleanupOf tells the text).
 bool IsOurLayout(std::string_view message, std::string_view comment = "#");
 
 }  // namespace gitmsg

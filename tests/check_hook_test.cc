@@ -4,6 +4,7 @@
 // that holds is committed.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <string>
 
@@ -165,6 +166,92 @@ TEST_F(CheckHookTest, PreCommitRunsItAsALocalHook) {
   EXPECT_NE(err.find("全角括号"), std::string::npos) << err;
   EXPECT_EQ(Commit("git commit -m 'feat(api): x'", &err), 0) << err;
   EXPECT_EQ(Subject(), "feat(api): x\n");
+}
+
+// What git commits is what is checked: a line is a comment, and the
+// scissors line cuts, only where git will take them so; git's own forms
+// hide nothing either.
+TEST_F(CheckHookTest, TheCheckCannotBeWalkedAround) {
+  const std::string kBidi = "\u202e";
+  WriteFile(root_ + "/fake-scissors",
+            "feat(api): x\n\nbody\nx ------------------------ >8 "
+            "------------------------\nhidden " +
+                kBidi + "\n");
+  struct {
+    const char* name;
+    std::string command;
+    bool holds;
+    const char* said;
+  } const kCases[] = {
+      {"a scissors line without git's comment text cuts nothing",
+       "git commit -F ../fake-scissors", false,
+       "第 5 行第 8 列: 有看不见的字符 U+202E"},
+      {"commit.cleanup=verbatim keeps a '#' header",
+       "git -c commit.cleanup=verbatim commit -m '#x" + kBidi + "'", false,
+       "第 1 行第 3 列: 有看不见的字符 U+202E"},
+      {"commit.cleanup=whitespace keeps a '#' line",
+       "git -c commit.cleanup=whitespace commit -m 'fix(a): b' -m '#c" + kBidi +
+           "'",
+       false, "第 3 行第 3 列: 有看不见的字符 U+202E"},
+      {"commit.cleanup=strip drops a '#' line",
+       "git -c commit.cleanup=strip commit -m 'fix(a): b' -m '#c" + kBidi + "'",
+       true, ""},
+      {"git's own form hides nothing",
+       "git commit -m 'Merge " + kBidi + "anything\001'", false,
+       "第 1 行第 7 列: 有看不见的字符 U+202E"},
+      {"git's own form holds", "git commit -m 'Merge branch topic'", true, ""},
+  };
+  for (const auto& c : kCases) {
+    std::string before = Head(), err;
+    int status = Commit(c.command, &err);
+    EXPECT_EQ(status == 0, c.holds) << c.name << "\n" << err;
+    EXPECT_EQ(Head() != before, c.holds) << c.name;
+    EXPECT_NE(err.find(c.said), std::string::npos) << c.name << "\n" << err;
+  }
+}
+
+// A letter as core.commentChar: git's block is told by the comment text git
+// uses, whatever character it is, and its lines (a branch named with a
+// zero-width space among them) are not judged.
+TEST_F(CheckHookTest, GitsBlockWithALetterAsItsCommentText) {
+  Sh("git config core.commentChar x && git checkout -q -b \"topic\u200b\"");
+  WriteFile(root_ + "/editor",
+            "#!/bin/sh\nprintf 'feat(api): x\\n' > ../header\n"
+            "cat \"$1\" >> ../header && mv ../header \"$1\"\n",
+            0755);
+  std::string err;
+  EXPECT_EQ(Commit("GIT_EDITOR=../editor git commit", &err), 0) << err;
+  EXPECT_EQ(Subject(), "feat(api): x\n");
+}
+
+// A message file that is no message: a device is refused at once, and a
+// message that never ends is refused once it passes 16 MiB, its memory and
+// what is said bounded.
+TEST_F(CheckHookTest, AMessageBeyondAnyBoundIsRefusedBounded) {
+  std::string check = hooks_ + "/commit-msg";
+  std::string said = Sh("'" + check + "' /dev/zero 2>&1; echo $?");
+  EXPECT_NE(said.find("not a regular file or a pipe"), std::string::npos)
+      << said;
+  EXPECT_EQ(said.substr(said.size() - 2), "1\n") << said;
+  // One word of 300 MB as the header, through a pipe.
+  std::string out =
+      Sh("{ yes abcdefghij | tr -d '\\n' | head -c 300000000 | '" + check +
+         "' /dev/stdin; } 2>../said; echo $?");
+  EXPECT_EQ(out, "1\n");
+  std::string err = ReadFile(root_ + "/said");
+  EXPECT_LT(err.size(), 4096u) << err.substr(0, 200);
+  EXPECT_NE(err.find("16 MiB"), std::string::npos) << err.substr(0, 200);
+  // Read in linear time and bounded memory: the largest process of the
+  // pipe, the check among them, stays far below the 300 MB it was given.
+  struct rusage usage;
+  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+  EXPECT_LT(usage.ru_maxrss, 200 * 1024) << "KiB";
+  // A header of 10 MB is told of in a line of its own length, cut.
+  WriteFile(root_ + "/long", std::string(10 * 1000 * 1000, 'x') + ": y\n");
+  Sh("'" + check + "' ../long 2>../said; true");
+  err = ReadFile(root_ + "/said");
+  EXPECT_LT(err.size(), 4096u) << err.substr(0, 200);
+  EXPECT_NE(err.find("…"), std::string::npos) << err.substr(0, 200);
 }
 
 // README's loop over a range of commits, run as written there: it fails
