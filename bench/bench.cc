@@ -288,6 +288,20 @@ int main(int argc, char** argv) {
                   "  commitlint (Node.js), the -m message",
                   Fmt("%.2f ms", d, 0).c_str(), d / b, "", "");
     }
+    // One long line: the check is linear in the file (a message past
+    // 16 MiB is refused once read that far).
+    const std::string long10 = g_scratch + "/long10",
+                      long30 = g_scratch + "/long30";
+    WriteFile(long10, "fix(parser): " + std::string(10 * 1000 * 1000, 'x'));
+    WriteFile(long30, "fix(parser): " + std::string(30 * 1000 * 1000, 'x'));
+    std::vector<double> ten, thirty;
+    for (int i = 0; i < 5; ++i) {
+      ten.push_back(Run({check, long10}, real_env, repo, line).ms);
+      thirty.push_back(Run({check, long30}, real_env, repo, line).ms);
+    }
+    double e = Median(ten), f = Median(thirty);
+    Row("commit-msg check, a 30 MB line vs a 10 MB one",
+        Fmt("%.1f ms vs %.1f ms", f, e), f / e, "<= 3.5", f / e <= 3.5);
   }
 
   first_prompt(trivial_env, "time to first prompt (pty) vs trivial C++");
