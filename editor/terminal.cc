@@ -100,7 +100,9 @@ bool Terminal::Take() {
     SignalsBlocked block;
     state_.held = 1;
     g_held = &state_;
-    cleanup_.emplace(PutBackBeforeDying, &state_);
+    // A fault too: the person must not be left with a terminal that does
+    // not echo.
+    cleanup_.emplace(PutBackBeforeDying, &state_, /*on_faults=*/true);
     stop_.emplace(SIGTSTP, OnStop, 0);
     continued_.emplace(SIGCONT, OnContinue, 0);
   }

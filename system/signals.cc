@@ -15,6 +15,7 @@ namespace {
 struct Managed {
   int sig;
   bool ending;
+  bool fault = false;
   bool touched = false;  // `found` holds the disposition the caller left
   struct sigaction found;
   int ignored = 0;                 // IgnoredSignals scopes in force
@@ -29,10 +30,12 @@ constexpr size_t kEndingCount = sizeof kEndingSignals / sizeof(int);
 // does not know would be a bug, and one in the background meets them.
 constexpr int kOtherSignals[] = {SIGWINCH, SIGTSTP, SIGCONT,
                                  SIGCHLD,  SIGTTIN, SIGTTOU};
-constexpr size_t kManagedCount =
-    kEndingCount + sizeof kOtherSignals / sizeof(int);
+constexpr size_t kManagedCount = kEndingCount +
+                                 sizeof kFaultSignals / sizeof(int) +
+                                 sizeof kOtherSignals / sizeof(int);
 
-size_t g_cleanups = 0;  // slots in use
+size_t g_cleanups = 0;        // slots in use
+size_t g_fault_cleanups = 0;  // of them, those that run on a fault too
 
 // The table is the process's own: a forked copy whose parent had nothing in
 // force (no scope, no cleanup) was started, as far as signals go, by that
@@ -48,6 +51,10 @@ Managed* Table() {
     for (int sig : kEndingSignals) {
       table[i].sig = sig;
       table[i++].ending = true;
+    }
+    for (int sig : kFaultSignals) {
+      table[i].sig = sig;
+      table[i++].fault = true;
     }
     for (int sig : kOtherSignals) table[i++].sig = sig;
   }
@@ -120,7 +127,9 @@ void Apply(Managed& m) {
              (m.handler_even_if_ignored || !caller_ignored)) {
     action.sa_handler = m.handler;
     action.sa_flags = m.handler_flags;
-  } else if (m.ending && g_cleanups > 0 && !caller_ignored) {
+  } else if (((m.ending && g_cleanups > 0) ||
+              (m.fault && g_fault_cleanups > 0)) &&
+             !caller_ignored) {
     action.sa_handler = RunCleanupsAndDie;
     for (int sig : kEndingSignals) sigaddset(&action.sa_mask, sig);
   } else if (m.base_default) {
@@ -134,7 +143,7 @@ void Apply(Managed& m) {
 void ApplyEnding() {
   Managed* table = Table();
   for (size_t i = 0; i < kManagedCount; ++i) {
-    if (table[i].ending) Apply(table[i]);
+    if (table[i].ending || table[i].fault) Apply(table[i]);
   }
 }
 
@@ -150,7 +159,8 @@ SignalsBlocked::SignalsBlocked() {
 
 SignalsBlocked::~SignalsBlocked() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
 
-void SignalCleanup::Register(SignalCleanupFn fn, const void* data) {
+void SignalCleanup::Register(SignalCleanupFn fn, const void* data,
+                             bool on_faults) {
   GIT_MSG_CHECK(slot_ < 0, "a SignalCleanup registered twice");
   SignalsBlocked block;
   Table();  // a forked copy's own record, made before anything is in force
@@ -158,7 +168,9 @@ void SignalCleanup::Register(SignalCleanupFn fn, const void* data) {
     if (g_slots[i].fn != nullptr) continue;
     g_slots[i] = {fn, data, getpid()};
     slot_ = static_cast<int>(i);
-    if (++g_cleanups == 1) ApplyEnding();
+    on_faults_ = on_faults;
+    bool first_fault = on_faults && ++g_fault_cleanups == 1;
+    if (++g_cleanups == 1 || first_fault) ApplyEnding();
     return;
   }
   CheckFailed(__FILE__, __LINE__,
@@ -170,7 +182,9 @@ void SignalCleanup::Unregister() {
   SignalsBlocked block;
   g_slots[slot_] = {nullptr, nullptr, 0};
   slot_ = -1;
-  if (--g_cleanups == 0) ApplyEnding();
+  bool last_fault = on_faults_ && --g_fault_cleanups == 0;
+  on_faults_ = false;
+  if (--g_cleanups == 0 || last_fault) ApplyEnding();
 }
 
 IgnoredSignals::IgnoredSignals(std::initializer_list<int> signals) {

@@ -29,12 +29,16 @@
 namespace gitmsg {
 
 // The signals sent from outside whose default action ends the process.
-// Faults (SIGSEGV, SIGBUS, ...) are left to their default: they come from a
-// bug, not from outside, and emulators such as qemu-user rely on them.
 inline constexpr int kEndingSignals[] = {
     SIGHUP,  SIGINT,  SIGQUIT, SIGABRT, SIGUSR1,   SIGUSR2, SIGPIPE,
     SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,
 };
+
+// The faults: they come from a bug, not from outside, and stay at their
+// default, but while a cleanup that must run even then is registered (the
+// terminal's modes: a person is left with a terminal that does not echo).
+inline constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE,
+                                        SIGTRAP};
 
 // Blocks every signal managed here for its lifetime, and restores the mask
 // it found.
@@ -55,25 +59,29 @@ using SignalCleanupFn = void (*)(int sig, const void* data);
 
 // Registers a cleanup for its lifetime. At most kMaxSignalCleanups are
 // registered at once (checked). `data` must outlive the registration and
-// change only inside a SignalsBlocked scope.
+// change only inside a SignalsBlocked scope. With `on_faults`, a fault
+// (kFaultSignals) runs the cleanups too before the program dies of it.
 class SignalCleanup {
  public:
   static constexpr size_t kMaxSignalCleanups = 16;
 
   SignalCleanup() = default;
-  SignalCleanup(SignalCleanupFn fn, const void* data) { Register(fn, data); }
+  SignalCleanup(SignalCleanupFn fn, const void* data, bool on_faults = false) {
+    Register(fn, data, on_faults);
+  }
   ~SignalCleanup() { Unregister(); }
   SignalCleanup(const SignalCleanup&) = delete;
   SignalCleanup& operator=(const SignalCleanup&) = delete;
 
   // Registers `fn`; this object must hold no registration yet (checked).
-  void Register(SignalCleanupFn fn, const void* data);
+  void Register(SignalCleanupFn fn, const void* data, bool on_faults = false);
   // Unregisters; nothing happens when nothing is registered.
   void Unregister();
   bool registered() const { return slot_ >= 0; }
 
  private:
   int slot_ = -1;  // index in the registry, -1 when none
+  bool on_faults_ = false;
 };
 
 // Ignores `signals` for its lifetime, as a shell does while it waits for a

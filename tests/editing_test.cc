@@ -2,6 +2,7 @@
 // what the real git recorded and by the terminal's modes afterwards. Built
 // without the editor, only the plain reading is checked.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <string>
@@ -446,7 +447,16 @@ TEST_F(EditingTest, EveryWayOutLeavesTheTerminalAsItWas) {
       {"Ctrl-C", "ab\x03", 0, -1, SIGINT},
       {"SIGTERM", "ab", SIGTERM, -1, SIGTERM},
       {"SIGHUP", "ab", SIGHUP, -1, SIGHUP},
+      // A fault (a bug, or one sent) puts the terminal back too.
+      {"SIGSEGV", "ab", SIGSEGV, -1, SIGSEGV},
+      {"SIGBUS", "ab", SIGBUS, -1, SIGBUS},
+      {"SIGILL", "ab", SIGILL, -1, SIGILL},
+      {"SIGFPE", "ab", SIGFPE, -1, SIGFPE},
+      {"SIGTRAP", "ab", SIGTRAP, -1, SIGTRAP},
   };
+  // No core file from the faults.
+  struct rlimit no_core = {0, 0};
+  ASSERT_EQ(setrlimit(RLIMIT_CORE, &no_core), 0);
   std::string head = Sh("git rev-parse HEAD 2>/dev/null || true");
   for (const auto& c : kCases) {
     Terminal term(EnvStrings(), repo_);
