@@ -19,6 +19,7 @@
 #include "editor/input_reader.h"
 #include "editor/line_editor.h"
 #include "system/output_buffer.h"
+#include "system/parent.h"
 #include "system/posix_error.h"
 #include "system/signals.h"
 
@@ -49,6 +50,7 @@ int CheckOutput(const gitmsg::OutputBuffer& buffer, std::ostream& out,
 
 int main(int argc, char** argv) {
   EnsureStandardDescriptors();
+  gitmsg::RecordParent();
   // Started under a hook's name: that hook.
   using Hook = int (*)(const std::vector<std::string_view>&);
   Hook hook = nullptr;

@@ -1,12 +1,14 @@
 #include "editor/input_queue.h"
 
 #include <errno.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <utility>
 
 #include "editor/terminal.h"
+#include "system/parent.h"
 
 namespace gitmsg {
 
@@ -62,10 +64,21 @@ InputQueue::Event InputQueue::Next(int timeout_ms, bool signals,
       if (ms <= 0) return {Event::kTimeout};
       left = static_cast<int>(ms);
     }
-    // A paste whose end has not come is cut when the input pauses.
-    bool paste_pause =
-        decoder_.in_paste() && (left < 0 || left > kPastePauseMs);
-    if (paste_pause) left = kPastePauseMs;
+    // The wait ends where the caller's does, where a paste whose end has
+    // not come is cut (the input paused), and, while signals are looked at,
+    // a second on, to see whether the parent is still there.
+    auto now = std::chrono::steady_clock::now();
+    int wait = left;
+    auto shorter = [&wait](long long ms) {
+      int bound = static_cast<int>(std::max(0LL, ms));
+      if (wait < 0 || bound < wait) wait = bound;
+    };
+    if (decoder_.in_paste()) {
+      shorter(std::chrono::duration_cast<std::chrono::milliseconds>(
+                  last_input_ + std::chrono::milliseconds(kPastePauseMs) - now)
+                  .count());
+    }
+    if (signals) shorter(kParentLookMs);
     int ready;
     {
       Terminal::InterestBlocked blocked;
@@ -73,6 +86,8 @@ InputQueue::Event InputQueue::Next(int timeout_ms, bool signals,
         if (int sig = Terminal::TakeEnding()) {
           return {Event::kEnding, std::nullopt, sig};
         }
+        // Orphaned (git killed, a timeout that gave up): as a hang-up.
+        if (ParentGone()) return {Event::kEnding, std::nullopt, SIGHUP};
         if (Terminal::TakeContinued()) return {Event::kContinued};
         if (Terminal::TakeResized()) return {Event::kResized};
       }
@@ -81,20 +96,26 @@ InputQueue::Event InputQueue::Next(int timeout_ms, bool signals,
         // It may have read keys itself (waiting for an answer).
         if (!pending_.empty() || !unread_.empty()) continue;
       }
-      ready = Terminal::WaitForInput(fd_, left);
+      ready = Terminal::WaitForInput(fd_, wait);
     }
-    if (ready == 0 && paste_pause) {
-      std::vector<Key> keys;
-      decoder_.Pause(&keys);
-      pending_.insert(pending_.end(), keys.begin(), keys.end());
-      continue;
+    if (ready == 0) {
+      now = std::chrono::steady_clock::now();
+      if (decoder_.in_paste() &&
+          now - last_input_ >= std::chrono::milliseconds(kPastePauseMs)) {
+        std::vector<Key> keys;
+        decoder_.Pause(&keys);
+        pending_.insert(pending_.end(), keys.begin(), keys.end());
+        continue;
+      }
+      if (timeout_ms >= 0 && now >= deadline) return {Event::kTimeout};
+      continue;  // a look at the parent, or a wait cut short
     }
-    if (ready == 0) return {Event::kTimeout};
     if (ready < 0) continue;  // a signal: looked at above
     char buffer[4096];
     ssize_t n = read(fd_, buffer, sizeof buffer);
     if (n > 0) {
       unread_.assign(buffer, static_cast<size_t>(n));
+      last_input_ = std::chrono::steady_clock::now();
       continue;
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -103,6 +124,9 @@ InputQueue::Event InputQueue::Next(int timeout_ms, bool signals,
     if (n < 0 && errno == EIO && !Terminal::InForeground(fd_)) {
       // Read from the background with SIGTTIN ignored: wait to be back.
       if (Terminal::WaitForForeground(fd_)) continue;
+      if (signals && ParentGone()) {
+        return {Event::kEnding, std::nullopt, SIGHUP};
+      }
     }
     gone_ = true;  // end of input, or the terminal went away
   }

@@ -33,6 +33,9 @@ class InputQueue {
   // A paste whose end marker has not come is cut after this long without
   // input.
   static constexpr int kPastePauseMs = 2000;
+  // While it waits for a key, it looks this often whether the parent is
+  // still there (where the system cannot say at once).
+  static constexpr int kParentLookMs = 1000;
 
   // Reads from the terminal `fd`, which it does not own.
   explicit InputQueue(int fd) : fd_(fd) {}
@@ -58,7 +61,8 @@ class InputQueue {
   // The next event: a key read before, else (with `signals`) a signal
   // noticed since the last look (an ending, then a continue, then a
   // resize), else a key read, waiting `timeout_ms` at most (-1: no limit;
-  // kTimeout after it). kEnd once input ended or the terminal went away.
+  // kTimeout after it). kEnd once input ended or the terminal went away;
+  // with `signals`, a kEnding of SIGHUP once the parent is gone (ParentGone).
   // `before_wait` runs right before the wait, the signals held back, so
   // that nothing it does (painting) comes between the look at the signals
   // and the wait. A paste without an end is cut at a pause of
@@ -103,6 +107,9 @@ class InputQueue {
   int owed_ = 0;             // answers to the terminal's questions owed
   bool answers_ = false;
   bool gone_ = false;
+  // When bytes last came: a paste without its end is cut a pause after.
+  std::chrono::steady_clock::time_point last_input_ =
+      std::chrono::steady_clock::now();
 };
 
 }  // namespace gitmsg

@@ -5,12 +5,15 @@
 #include <errno.h>
 #include <sys/ioctl.h>
 #include <sys/select.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 
 #include "editor/layout.h"
 #include "system/output_buffer.h"
+#include "system/parent.h"
 
 namespace gitmsg {
 namespace {
@@ -59,7 +62,19 @@ extern "C" void OnStop(int sig) {
 
 extern "C" void OnContinue(int) { g_continued = 1; }
 extern "C" void OnResize(int) { g_resized = 1; }
-extern "C" void OnEnding(int sig) { g_ending = sig; }
+// An ending signal at a prompt: the modes go back at once, before the
+// shell that may be taking the terminal back (the parent went) saves them;
+// the editor then leaves the answer, hands back what was typed, and the
+// program ends by it.
+extern "C" void OnEnding(int sig) {
+  int saved_errno = errno;
+  const Terminal::State* state = g_held;
+  if (state != nullptr && state->held && OwnsTerminal(state->in_fd)) {
+    tcsetattr(state->in_fd, TCSANOW, &state->found);
+  }
+  g_ending = sig;
+  errno = saved_errno;
+}
 
 }  // namespace
 
@@ -88,8 +103,20 @@ bool Terminal::WaitForForeground(int fd) {
     pid_t group = tcgetpgrp(fd);
     if (group == -1) return false;
     if (group == getpgrp()) return true;
-    if (IgnoredByCaller(SIGTTIN)) return false;
+    // An orphaned group is never stopped (the system drops SIGTTIN): its
+    // parent gone, it will not be brought back; nor after an ending signal.
+    if (IgnoredByCaller(SIGTTIN) || ParentGone() || g_ending != 0) {
+      return false;
+    }
+    auto asked = std::chrono::steady_clock::now();
     kill(0, SIGTTIN);
+    // Not stopped at all (it came back at once): a moment before the next
+    // look, so that a group the system does not stop does not spin.
+    if (std::chrono::steady_clock::now() - asked <
+        std::chrono::milliseconds(10)) {
+      struct timespec pause = {0, 50 * 1000 * 1000};
+      nanosleep(&pause, nullptr);
+    }
   }
 }
 
@@ -100,6 +127,8 @@ bool Terminal::Take() {
     SignalsBlocked block;
     state_.held = 1;
     g_held = &state_;
+    // The parent's end is a hang-up, told at once where the system can.
+    SignalWhenParentGoes(SIGHUP);
     // A fault too: the person must not be left with a terminal that does
     // not echo.
     cleanup_.emplace(PutBackBeforeDying, &state_, /*on_faults=*/true);
@@ -120,6 +149,7 @@ void Terminal::GiveBack() {
   cleanup_.reset();
   g_held = nullptr;
   state_.held = 0;
+  SignalWhenParentGoes(0);
 }
 
 void Terminal::Paste(bool on) {

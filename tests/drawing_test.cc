@@ -2,6 +2,7 @@
 // emulator (tmux) renders, and the cell the cursor is in, after each edit,
 // for several kinds of terminal; and that what was shown is what git
 // recorded.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -583,6 +584,63 @@ TEST_F(ListingTest, CtrlZAndFgThroughGitMsgTenTimes) {
   std::string before = ReadFile(root_ + "/before");
   EXPECT_FALSE(before.empty());
   EXPECT_EQ(ReadFile(root_ + "/after"), before);
+}
+
+// The hook orphaned while it asks: `timeout` gives up on `git commit` and
+// ends git alone, the shell has the terminal back, and the hook, its parent
+// gone, gives the modes back at once (the shell saves them as its job
+// ends), keeps nothing (a hook), and ends within a second or two, with no
+// key typed. The shell's later commands run with echo.
+TEST_F(ListingTest, AnOrphanedHookEndsAndTheShellKeepsItsModes) {
+  if (getenv("GIT_MSG_LAUNCHER") != nullptr) {
+    GTEST_SKIP() << "git runs the hook itself here, not through a launcher";
+  }
+  if (system("command -v timeout >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "no timeout(1)";
+  }
+  const std::string hook = repo_ + "/.git/hooks/prepare-commit-msg";
+  ASSERT_EQ(symlink(GitMsgCommand().back().c_str(), hook.c_str()), 0);
+  Sh("date +%N >> a.txt && git add a.txt");
+  env_["PS1"] = "shell> ";
+  env_["GIT_EDITOR"] = "true";
+  Screen screen(Screen::Shell(), root_, EnvStrings(), repo_, 80);
+  ASSERT_TRUE(screen.ok());
+  ASSERT_TRUE(screen.WaitFor("shell>"));
+  screen.Type("stty -g > ../before; timeout --foreground 2 git commit\r");
+  ASSERT_TRUE(screen.WaitFor(kTypeMark)) << screen.Drawn();
+  screen.Type("1\rcore\r");
+  ASSERT_TRUE(screen.WaitFor(kSubjectMark)) << screen.Drawn();
+  // No key: timeout ends git; the hook must go by itself.
+  // (A process started by that name, told from /proc: git starts it by a
+  // path relative to the work tree.)
+  auto hook_runs = [] {
+    const std::string name = "hooks/prepare-commit-msg";
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr) return false;
+    bool found = false;
+    while (struct dirent* entry = readdir(proc)) {
+      if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+      std::string argv =
+          ReadFile(std::string("/proc/") + entry->d_name + "/cmdline");
+      std::string first = argv.substr(0, argv.find('\0'));
+      if (first.size() >= name.size() &&
+          first.compare(first.size() - name.size(), name.size(), name) == 0) {
+        found = true;
+      }
+    }
+    closedir(proc);
+    return found;
+  };
+  ASSERT_TRUE(hook_runs()) << "the hook is not asking";
+  ASSERT_TRUE(screen.WaitUntil([&] { return !hook_runs(); }, 10))
+      << "the orphaned hook still runs\n"
+      << screen.Drawn();
+  screen.Type("stty -g > ../after; echo done\r");
+  ASSERT_TRUE(screen.WaitFor("done")) << screen.Drawn();
+  std::string before = ReadFile(root_ + "/before");
+  EXPECT_FALSE(before.empty());
+  EXPECT_EQ(ReadFile(root_ + "/after"), before);
+  EXPECT_EQ(Sh("git log -1 --format=%s 2>/dev/null || true"), "");
 }
 
 TEST_F(ListingTest, AFailingEditorLeavesTheLineAndSaysSo) {
