@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -49,17 +50,22 @@ std::optional<Repository> Found(EarlierAnswers& earlier) {
   return answer.repository;
 }
 
-// The questions were interrupted: once type, scope and subject are in, what
-// was typed is kept as a refused message is (with no process started), and
-// the program ends by the signal.
-int Interrupted(AnswerSource& in, const Commit& commit, Helpers& helpers,
-                std::ostream& err) {
-  // Kept only where a repository was seen: the queries answered for it, or
-  // its files are there.
+// The questions stopped short of the end: once type, scope and subject are
+// in, what was answered is kept as a refused message is (with no process
+// started), but only where a repository was seen: the queries answered for
+// it, or its files are there.
+void KeepAnswered(const Commit& commit, Helpers& helpers, std::ostream& err) {
   std::optional<Repository> found = Found(helpers.earlier);
   if (!commit.Subject.empty() && (found || ReadHeadFromFiles())) {
     Keep(GenerateCommit(commit), found, helpers.earlier, err);
   }
+}
+
+// The questions were interrupted: what was typed is kept, and the program
+// ends by the signal.
+int Interrupted(AnswerSource& in, const Commit& commit, Helpers& helpers,
+                std::ostream& err) {
+  KeepAnswered(commit, helpers, err);
   in.EndInterrupted();
   return ExitStatusFor(in.stop()->signal);
 }
@@ -87,7 +93,17 @@ int RunCommitFlow(const Options& options, AnswerSource& in,
   Helpers helpers;
   Asking asking;
   asking.as_git_msg = true;
-  Asked asked = AskQuestions(options, asking, in, out, helpers, &commit);
+  Asked asked;
+  try {
+    asked = AskQuestions(options, asking, in, out, helpers, &commit);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out in an answer (a piped line of any length): the
+    // answers before it are kept, as on every other failure.
+    finishing.Now();
+    err << "git-msg: out of memory\n";
+    KeepAnswered(commit, helpers, err);
+    return kExitFailure;
+  }
   finishing.Now();  // the terminal as it was found, for git and its hooks
   switch (asked) {
     case Asked::kAll:

@@ -13,7 +13,29 @@ bool IsWordCharacter(char32_t c) {
   return true;
 }
 
+namespace {
+
+// The bytes `text` takes in UTF-8.
+size_t Utf8Size(std::u32string_view text) {
+  size_t size = 0;
+  for (char32_t c : text) {
+    size += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+  }
+  return size;
+}
+
+}  // namespace
+
 std::string Answer::Utf8() const { return EncodeUtf8(text_); }
+
+void Answer::Remember(Edit edit) {
+  history_ += edit.removed.size();
+  edits_.push_back(std::move(edit));
+  while (history_ > kMaxHistoryCharacters && !edits_.empty()) {
+    history_ -= edits_.front().removed.size();
+    edits_.pop_front();
+  }
+}
 
 bool Answer::Boundary(size_t at) const {
   if (at == 0 || at >= text_.size()) return true;
@@ -43,44 +65,61 @@ size_t Answer::Next(size_t at) const {
   return at;
 }
 
-void Answer::Insert(std::u32string_view text) {
-  if (text.empty()) return;
-  edits_.push_back({cursor_, {}, text.size(), cursor_, false});
+bool Answer::Insert(std::u32string_view text) {
+  if (text.empty()) return true;
+  size_t size = Utf8Size(text);
+  if (size > room()) return false;
+  bytes_ += size;
+  Remember({cursor_, {}, text.size(), cursor_, false});
   text_.insert(cursor_, text);
   cursor_ += text.size();
   while (!Boundary(cursor_)) ++cursor_;  // marks typed after a character
+  return true;
 }
 
-void Answer::Type(char32_t c) {
+bool Answer::Type(char32_t c) {
   Edit* last = edits_.empty() ? nullptr : &edits_.back();
   if (last == nullptr || !last->typed || !last->removed.empty() ||
       last->at + last->inserted != cursor_) {
-    Insert(std::u32string_view(&c, 1));
+    if (!Insert(std::u32string_view(&c, 1))) return false;
     edits_.back().typed = true;
-    return;
+    return true;
   }
+  size_t size = Utf8Size(std::u32string_view(&c, 1));
+  if (size > room()) return false;
+  bytes_ += size;
   text_.insert(cursor_, 1, c);
   ++last->inserted;
   ++cursor_;
   while (!Boundary(cursor_)) ++cursor_;
+  return true;
 }
 
-void Answer::Set(std::u32string_view text) {
-  edits_.push_back({0, text_, text.size(), cursor_, false});
+bool Answer::Set(std::u32string_view text) {
+  size_t size = Utf8Size(text);
+  if (size > kMaxBytes) return false;
+  Remember({0, text_, text.size(), cursor_, false});
   text_.assign(text);
+  bytes_ = size;
   cursor_ = text_.size();
+  return true;
 }
 
 void Answer::Start(std::u32string_view text) {
   text_.assign(text);
+  bytes_ = Utf8Size(text_);
   cursor_ = text_.size();
   edits_.clear();
+  history_ = 0;
 }
 
 bool Answer::Undo() {
   if (edits_.empty()) return false;
   Edit edit = std::move(edits_.back());
   edits_.pop_back();
+  history_ -= edit.removed.size();
+  bytes_ -= Utf8Size(std::u32string_view(text_).substr(edit.at, edit.inserted));
+  bytes_ += Utf8Size(edit.removed);
   text_.replace(edit.at, edit.inserted, edit.removed);
   cursor_ = edit.cursor;
   return true;
@@ -132,7 +171,9 @@ bool Answer::WordRight() {
 
 bool Answer::Erase(size_t from, size_t to) {
   if (from >= to) return false;
-  edits_.push_back({from, text_.substr(from, to - from), 0, cursor_, false});
+  std::u32string removed = text_.substr(from, to - from);
+  bytes_ -= Utf8Size(removed);
+  Remember({from, std::move(removed), 0, cursor_, false});
   text_.erase(from, to - from);
   cursor_ = from;
   return true;
@@ -182,23 +223,18 @@ bool Answer::KillToEnd() { return Kill(cursor_, text_.size()); }
 
 bool Answer::Yank() {
   if (killed_.empty()) return false;
-  if (multi_line_) {
-    Insert(killed_);
-    return true;
-  }
+  if (multi_line_) return Insert(killed_);
   std::u32string joined = killed_;
   for (char32_t& c : joined) {
     if (c == U'\n' || c == U'\t') c = U' ';
   }
-  Insert(joined);
-  return true;
+  return Insert(joined);
 }
 
 std::optional<bool> ApplyKey(const Key& key, Answer* answer) {
   switch (key.code) {
     case KeyCode::kCharacter:
-      answer->Type(key.character);
-      return true;
+      return answer->Type(key.character);
     case KeyCode::kLeft:
       return answer->Left();
     case KeyCode::kRight:

@@ -6,6 +6,7 @@
 #define GIT_MSG_EDITOR_ANSWER_H_
 
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,13 @@ namespace gitmsg {
 
 class Answer {
  public:
+  // At a terminal an answer holds at most this much text, in UTF-8 (the
+  // bound of a paste): an edit that would pass it is refused. The edits to
+  // undo hold at most kMaxHistoryCharacters of removed text, the oldest
+  // dropped first, so that memory stays bounded however long one edits.
+  static constexpr size_t kMaxBytes = KeyDecoder::kMaxPasteBytes;
+  static constexpr size_t kMaxHistoryCharacters = 4 * 1024 * 1024;
+
   // The text, as code points; the cursor is before text()[cursor()], or at
   // the end. Invariant: cursor() <= text().size(), and it never stands
   // between a character and its marks.
@@ -27,13 +35,20 @@ class Answer {
   // The text in UTF-8.
   std::string Utf8() const;
 
-  // Puts `text` at the cursor, which ends up after it.
-  void Insert(std::u32string_view text);
+  // The UTF-8 bytes the text takes, and the bytes still to be had.
+  size_t bytes() const { return bytes_; }
+  size_t room() const { return kMaxBytes - bytes_; }
+
+  // Puts `text` at the cursor, which ends up after it. Returns false, and
+  // changes nothing, when the answer would pass kMaxBytes.
+  bool Insert(std::u32string_view text);
   // Puts a typed character at the cursor: characters typed one after
-  // another, each right after the last, are undone together.
-  void Type(char32_t c);
-  // Replaces everything with `text`, the cursor at its end.
-  void Set(std::u32string_view text);
+  // another, each right after the last, are undone together. Refused as
+  // Insert is.
+  bool Type(char32_t c);
+  // Replaces everything with `text`, the cursor at its end. Refused as
+  // Insert is.
+  bool Set(std::u32string_view text);
   // The line the prompt starts with (a filled answer): `text`, the cursor
   // at its end, and nothing to undo before it.
   void Start(std::u32string_view text);
@@ -59,7 +74,7 @@ class Answer {
   bool KillToStart();
   bool KillToEnd();
   // Puts back, at the cursor, what the last kill removed (see
-  // set_multi_line).
+  // set_multi_line); false when there is nothing, or it would not fit.
   bool Yank();
   // Takes back the last edit not yet taken back: the text and the cursor
   // are as they were before it.
@@ -89,10 +104,15 @@ class Answer {
     bool typed;  // one or more characters typed
   };
 
+  // Keeps `edit` to undo, within kMaxHistoryCharacters.
+  void Remember(Edit edit);
+
   std::u32string text_;
   size_t cursor_ = 0;
+  size_t bytes_ = 0;  // UTF-8 bytes of text_
   std::u32string killed_;
-  std::vector<Edit> edits_;
+  std::deque<Edit> edits_;
+  size_t history_ = 0;  // removed characters the edits hold
   bool multi_line_ = false;
 };
 

@@ -145,7 +145,7 @@ inline constexpr size_t kMaxEscapeLength = 256;
 // console's F1-F5 (ESC [ [ A) and rxvt's shifted keys (ESC [ 3 $).
 class KeyDecoder {
  public:
-  static constexpr size_t kMaxPasteBytes = 16 * 1024 * 1024;
+  static constexpr size_t kMaxPasteBytes = 2 * 1024 * 1024;
 
   // Appends to *keys the keys that `bytes` complete.
   void Feed(std::string_view bytes, std::vector<Key>* keys);

@@ -29,6 +29,7 @@
 #include "editor/keys.h"
 #include "editor/layout.h"
 #include "editor/offers.h"
+#include "editor/paint.h"
 #include "editor/paste.h"
 #include "editor/screen.h"
 #include "editor/terminal.h"
@@ -221,7 +222,12 @@ class LineEditor : public AnswerSource {
   // The keys that edit, move, recall or stop.
   void Act(const Key& key) {
     if (std::optional<bool> edited = ApplyKey(key, &question_.answer)) {
-      if (*edited) Redraw();
+      if (*edited) {
+        Redraw();
+      } else if (key.code == KeyCode::kCharacter ||
+                 key.code == KeyCode::kYank) {
+        Refused();
+      }
       return;
     }
     bool changed = false;
@@ -394,10 +400,27 @@ class LineEditor : public AnswerSource {
   // after it answers the next question, as if typed and ended with Enter.
   bool Pasted(const std::string& pasted) {
     PastedInput input = SplitPaste(pasted, question_.multi_line);
-    question_.answer.Insert(input.text);
+    InsertWhatFits(input.text);
     Redraw();
     input_.PushFront(input.keys);
     return input.take;
+  }
+
+  // An edit refused: the answer is full (Answer::kMaxBytes).
+  void Refused() { terminal_.Write(kBell); }
+
+  // Puts in as much of `text` as the answer has room for, whole
+  // characters; the bell where not all of it fits.
+  void InsertWhatFits(const std::u32string& text) {
+    if (question_.answer.Insert(text)) return;
+    size_t room = question_.answer.room(), fits = 0;
+    for (size_t used = 0; fits < text.size(); ++fits) {
+      char32_t c = text[fits];
+      used += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+      if (used > room) break;
+    }
+    question_.answer.Insert(std::u32string_view(text).substr(0, fits));
+    Refused();
   }
 
   // A paste that was cut (its end never came): what came goes in at the
@@ -409,7 +432,7 @@ class LineEditor : public AnswerSource {
       std::replace(text.begin(), text.end(), U'\t', U' ');
       std::replace(text.begin(), text.end(), U'\n', U' ');
     }
-    question_.answer.Insert(text);
+    InsertWhatFits(text);
     Redraw();
     ShowUnder(kPasteCut);
   }
@@ -429,7 +452,9 @@ class LineEditor : public AnswerSource {
     std::optional<std::string> saved = edit_(typed);
     if (!TakeBack()) return false;
     if (!saved) terminal_.Write(std::string("\r") + kEditorProblem);
-    if (saved) question_.answer.Set(DecodeUtf8Text(CleanPaste(*saved)));
+    if (saved && !question_.answer.Set(DecodeUtf8Text(CleanPaste(*saved)))) {
+      Refused();  // too long to be an answer: the line stays as it was
+    }
     DrawAnew();
     return saved.has_value();
   }

@@ -7,8 +7,9 @@
 // the window (CSI H, CSI 2 J). Every byte the line editor draws with comes
 // from here, and so do the questions it asks the terminal, "where is the
 // cursor" (CSI 6 n) and, once a run where a resize needs it, "who are you"
-// (CSI > c, CSI c); besides them it sends only bracketed paste's switches
-// (terminal.h) and the text of a line it shows under the answer.
+// (CSI > c, CSI c), and the bell; besides them it sends only bracketed
+// paste's switches (terminal.h) and the text of a line it shows under the
+// answer.
 #ifndef GIT_MSG_EDITOR_PAINT_H_
 #define GIT_MSG_EDITOR_PAINT_H_
 
@@ -62,6 +63,8 @@ std::string ClearWindow(Shown* shown);
 // answers, so that one without the first is not waited for).
 inline constexpr char kAskCursor[] = "\033[6n";
 inline constexpr char kAskWho[] = "\033[>c\033[c";
+// The bell: an edit refused (the answer is full).
+inline constexpr char kBell[] = "\a";
 
 // Erases from the cursor to the end of the window (CSI J).
 std::string EraseBelow();

@@ -3,6 +3,7 @@
 // answer, and keys of other terminals. Checked by what git recorded and by
 // what is left unread on the terminal.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +40,66 @@ TEST_F(InputTest, APasteThatNeverEndsIsCutAfterAPause) {
   int status = term.Wait();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << term.screen();
   EXPECT_EQ(Message(), "feat(core more x): s\n\n");
+}
+
+// At a terminal memory stays bounded however much comes, and a refused edit
+// rings the bell: a paste that never ends (24 MiB of it), a 1 MB body killed
+// and yanked back 100 times, a line yanked until it is full (2 MiB, the
+// paste bound).
+TEST_F(InputTest, MemoryStaysBoundedAtATerminal) {
+  const std::string mega(1024 * 1024, 'x');
+  struct {
+    const char* name;
+    std::string keys;      // at the body prompt, Enter not included
+    const char* wait_for;  // on the screen before Enter
+    size_t body;           // the body's length, as committed
+  } const kCases[] = {
+      {"a paste that never ends", "\x1b[200~" + std::string(24 << 20, 'x'),
+       "the paste did not end", 2u << 20},
+      {"a body killed and yanked back 100 times",
+       [&] {
+         std::string keys = "\x1b[200~" + mega + "\x1b[201~";
+         for (int i = 0; i < 100; ++i) keys += "\x15\x19";
+         return keys;
+       }(),
+       "", 1u << 20},
+      {"a line yanked until it is full",
+       [&] {
+         std::string keys = "\x1b[200~" + mega + "\x1b[201~\x15";
+         for (int i = 0; i < 25; ++i) keys += "\x19\x19";
+         return keys;
+       }(),
+       "\a", 2u << 20},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Sh("date +%N >> a.txt && git add a.txt");
+    Terminal term(EnvStrings(), repo_);
+    At(term, kTypeMark, "1\r");
+    At(term, kScopeMark, "core\r");
+    At(term, kSubjectMark, "s\r");
+    ASSERT_TRUE(term.WaitFor(kBodyMark)) << term.screen().substr(0, 2000);
+    ASSERT_TRUE(term.TypeAll(c.keys));
+    if (*c.wait_for != '\0') {
+      ASSERT_TRUE(term.WaitFor(c.wait_for, 20));
+    }
+    // What streams on past the paste's bound is dropped until the input
+    // pauses.
+    if (c.keys.size() > (4u << 20)) usleep(2500 * 1000);
+    term.Type("\r\r\r");
+    int status = 0;
+    struct rusage usage;
+    ASSERT_TRUE(term.Pty::Wait(60, &status, &usage));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::string body = Sh("git log -1 --format=%b");
+    EXPECT_EQ(body.size(), c.body + 2) << body.substr(0, 80);  // and "\n\n"
+#ifndef __SANITIZE_ADDRESS__
+    // (A sanitizer's quarantine and an emulator hold memory of their own.)
+    if (getenv("GIT_MSG_LAUNCHER") == nullptr) {
+      EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "KiB";
+    }
+#endif
+  }
 }
 
 // The terminal's answer to "where is the cursor" never enters an answer,

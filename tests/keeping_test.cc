@@ -137,6 +137,31 @@ TEST_F(KeepingTest, AnotherRunsCommitOnTheSameHeadIsNotOurs) {
   EXPECT_EQ(Sh("cat " + word), "fix(core): second run\n\n") << err;
 }
 
+// Memory that runs out in a piped answer after the subject (a body line of
+// any length, under a limit): the answers before it are kept, and the line
+// says where.
+TEST_F(KeepingTest, MemoryThatRunsOutAfterTheSubjectKeepsTheAnswers) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "a sanitizer needs more address space than the limit";
+#endif
+  if (getenv("GIT_MSG_LAUNCHER") != nullptr) {
+    GTEST_SKIP() << "an emulator needs more address space than the limit";
+  }
+  std::string command;
+  for (const std::string& word : GitMsgCommand()) {
+    command += ShellWord(word) + " ";
+  }
+  std::string status =
+      Sh("(printf '1\\ncore\\nadd login\\n'; head -c 600000000 /dev/zero | "
+         "tr '\\0' x) 2>/dev/null | (ulimit -v 300000 && exec " +
+         command + ") >/dev/null 2>../err; echo $?");
+  EXPECT_EQ(status, "1\n");
+  std::string err = ReadFile(root_ + "/err");
+  EXPECT_NE(err.find("git-msg: out of memory"), std::string::npos) << err;
+  ASSERT_NE(err.find(kKeptPrefix), std::string::npos) << err;
+  EXPECT_EQ(Sh("cat " + CommandWord(err)), "feat(core): add login\n\n");
+}
+
 // HEAD moved, but not to the commit git was asked for (a hook that moves
 // the branch, then refuses): the message is kept.
 TEST_F(KeepingTest, AHeadMovedElsewhereIsNoCommitOfOurs) {

@@ -136,6 +136,28 @@ class Pty {
            static_cast<ssize_t>(keys.size());
   }
 
+  // Writes all of `bytes`, however many, reading the screen meanwhile, so
+  // that a program that draws as it reads never waits for the reader.
+  // Returns false when the terminal stops taking them for `seconds`.
+  bool TypeAll(const std::string& bytes, int seconds = 30) {
+    auto deadline = Deadline(seconds);
+    for (size_t at = 0; at < bytes.size();) {
+      pollfd pfd = {master_, POLLIN | POLLOUT, 0};
+      if (poll(&pfd, 1, 100) < 0) return false;
+      if (pfd.revents & POLLIN) ReadScreen(0);
+      if (pfd.revents & POLLOUT) {
+        size_t piece = std::min<size_t>(bytes.size() - at, 4096);
+        ssize_t n = write(master_, bytes.data() + at, piece);
+        if (n > 0) {
+          at += static_cast<size_t>(n);
+          deadline = Deadline(seconds);
+        }
+      }
+      if (MillisecondsUntil(deadline) <= 0) return false;
+    }
+    return true;
+  }
+
   // Waits up to `seconds` for the program to end, reading the rest of the
   // screen, and stores its wait status (and, if asked, its resource use).
   // Returns false when it was still running: it is then killed and reaped,
