@@ -118,13 +118,26 @@ TEST_F(KeepingTest, GitEndedAfterItCommittedKeepsNothing) {
 // HEAD, is the first run's, not the second's: the second keeps its message
 // and says where.
 TEST_F(KeepingTest, AnotherRunsCommitOnTheSameHeadIsNotOurs) {
-  Hook(repo_, "pre-commit", "sleep 2");
+  // The first run's pre-commit says it started and waits for the second's
+  // git to be running; the second's waits until the first's commit is
+  // made (10 s at most each).
+  const std::string wait_for =
+      "i=0; while [ ! -e ../$1 ] && [ $i -lt 100 ]; "
+      "do sleep 0.1; i=$((i+1)); done";
+  Hook(repo_, "pre-commit",
+       "await() { " + wait_for +
+           "; }\n"
+           "if [ -e ../a.started ]; then touch ../b.started; await a.done; "
+           "else touch ../a.started; await b.started; fi");
+  Hook(repo_, "post-commit", "touch ../a.done");
   std::string command;
   for (const std::string& word : GitMsgCommand()) {
     command += ShellWord(word) + " ";
   }
   Sh("(printf '1\\ncore\\nfirst run\\n\\n\\n\\n' | " + command +
-     ">../a.out 2>../a.err; echo $? >../a.status) & sleep 0.5; "
+     ">../a.out 2>../a.err; echo $? >../a.status) & i=0; "
+     "while [ ! -e ../a.started ] && [ $i -lt 100 ]; do sleep 0.1; "
+     "i=$((i+1)); done; "
      "printf '2\\ncore\\nsecond run\\n\\n\\n\\n' | " +
      command + ">../b.out 2>../b.err; echo $? >../b.status; wait");
   EXPECT_EQ(ReadFile(root_ + "/a.status"), "0\n") << ReadFile(root_ + "/a.out");
