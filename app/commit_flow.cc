@@ -93,7 +93,7 @@ int RunCommitFlow(const Options& options, AnswerSource& in,
   Helpers helpers;
   Asking asking;
   asking.as_git_msg = true;
-  Asked asked;
+  Asked asked = Asked::kEnded;
   try {
     asked = AskQuestions(options, asking, in, out, helpers, &commit);
   } catch (const std::bad_alloc&) {
