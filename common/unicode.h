@@ -85,6 +85,18 @@ void AppendUtf8(char32_t c, std::string* out);
 // Returns `text` in UTF-8.
 std::string EncodeUtf8(std::u32string_view text);
 
+// The bytes `c` takes in UTF-8.
+inline size_t Utf8Size(char32_t c) {
+  return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+// The bytes `text` takes in UTF-8.
+inline size_t Utf8Size(std::u32string_view text) {
+  size_t size = 0;
+  for (char32_t c : text) size += Utf8Size(c);
+  return size;
+}
+
 }  // namespace gitmsg
 
 #endif  // GIT_MSG_COMMON_UNICODE_H_

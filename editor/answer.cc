@@ -13,19 +13,6 @@ bool IsWordCharacter(char32_t c) {
   return true;
 }
 
-namespace {
-
-// The bytes `text` takes in UTF-8.
-size_t Utf8Size(std::u32string_view text) {
-  size_t size = 0;
-  for (char32_t c : text) {
-    size += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-  }
-  return size;
-}
-
-}  // namespace
-
 std::string Answer::Utf8() const { return EncodeUtf8(text_); }
 
 void Answer::Remember(Edit edit) {
@@ -85,7 +72,7 @@ bool Answer::Type(char32_t c) {
     edits_.back().typed = true;
     return true;
   }
-  size_t size = Utf8Size(std::u32string_view(&c, 1));
+  size_t size = Utf8Size(c);
   if (size > room()) return false;
   bytes_ += size;
   text_.insert(cursor_, 1, c);

@@ -415,8 +415,7 @@ class LineEditor : public AnswerSource {
     if (question_.answer.Insert(text)) return;
     size_t room = question_.answer.room(), fits = 0;
     for (size_t used = 0; fits < text.size(); ++fits) {
-      char32_t c = text[fits];
-      used += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+      used += Utf8Size(text[fits]);
       if (used > room) break;
     }
     question_.answer.Insert(std::u32string_view(text).substr(0, fits));
