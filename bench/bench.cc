@@ -51,9 +51,10 @@ void Sh(const std::string& command) {
 
 // Runs `argv` in `cwd` with `env`, standard input from `input_file` and
 // output thrown away; returns the wall time and the peak resident memory.
+// The bench stops unless it exits with `expected`.
 Sample Run(const std::vector<std::string>& argv,
            const std::vector<std::string>& env, const std::string& cwd,
-           const std::string& input_file) {
+           const std::string& input_file, int expected = 0) {
   std::vector<char*> args = CStrings(argv), envp = CStrings(env);
   auto start = Clock::now();
   pid_t pid = fork();
@@ -74,8 +75,8 @@ Sample Run(const std::vector<std::string>& argv,
   s.ms =
       std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   s.max_rss_kb = usage.ru_maxrss;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    Die("non-zero exit from " + argv[0]);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != expected) {
+    Die("unexpected exit from " + argv[0]);
   }
   return s;
 }
@@ -288,20 +289,27 @@ int main(int argc, char** argv) {
                   "  commitlint (Node.js), the -m message",
                   Fmt("%.2f ms", d, 0).c_str(), d / b, "", "");
     }
-    // One long line: the check is linear in the file (a message past
-    // 16 MiB is refused once read that far).
-    const std::string long10 = g_scratch + "/long10",
+    // One long line: the check is linear in the file (both are under the
+    // 16 MiB a message may take; a longer one is refused once read that
+    // far, and a 30 MB one is timed for that).
+    const std::string long4 = g_scratch + "/long4",
+                      long12 = g_scratch + "/long12",
                       long30 = g_scratch + "/long30";
-    WriteFile(long10, "fix(parser): " + std::string(10 * 1000 * 1000, 'x'));
+    WriteFile(long4, "fix(parser): " + std::string(4 * 1000 * 1000, 'x'));
+    WriteFile(long12, "fix(parser): " + std::string(12 * 1000 * 1000, 'x'));
     WriteFile(long30, "fix(parser): " + std::string(30 * 1000 * 1000, 'x'));
-    std::vector<double> ten, thirty;
+    std::vector<double> four, twelve, thirty;
     for (int i = 0; i < 5; ++i) {
-      ten.push_back(Run({check, long10}, real_env, repo, line).ms);
-      thirty.push_back(Run({check, long30}, real_env, repo, line).ms);
+      four.push_back(Run({check, long4}, real_env, repo, line).ms);
+      twelve.push_back(Run({check, long12}, real_env, repo, line).ms);
+      thirty.push_back(Run({check, long30}, real_env, repo, line, 1).ms);
     }
-    double e = Median(ten), f = Median(thirty);
-    Row("commit-msg check, a 30 MB line vs a 10 MB one",
+    double e = Median(four), f = Median(twelve), g = Median(thirty);
+    Row("commit-msg check, a 12 MB line vs a 4 MB one",
         Fmt("%.1f ms vs %.1f ms", f, e), f / e, "<= 3.5", f / e <= 3.5);
+    std::printf("| %-44s | %-30s | %6.2f | %-6s | %-4s |\n",
+                "  a 30 MB line, refused past 16 MiB",
+                Fmt("%.1f ms", g, 0).c_str(), g / e, "", "");
   }
 
   first_prompt(trivial_env, "time to first prompt (pty) vs trivial C++");
