@@ -94,7 +94,9 @@ TEST_F(InputTest, MemoryStaysBoundedAtATerminal) {
     // What streams on past the paste's bound is dropped until the input
     // pauses.
     if (c.keys.size() > (4u << 20)) usleep(2500 * 1000);
-    term.Type("\r\r\r");
+    // (Read while typing: the program may still be drawing the megabytes,
+    // and would wait for the screen to be read before it reads a key.)
+    ASSERT_TRUE(term.TypeAll("\r\r\r"));
     int status = 0;
     struct rusage usage;
     ASSERT_TRUE(term.Pty::Wait(60, &status, &usage));

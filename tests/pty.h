@@ -4,6 +4,7 @@
 #ifndef GIT_MSG_TESTS_PTY_H_
 #define GIT_MSG_TESTS_PTY_H_
 
+#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -140,10 +141,19 @@ class Pty {
   // that a program that draws as it reads never waits for the reader.
   // Returns false when the terminal stops taking them for `seconds`.
   bool TypeAll(const std::string& bytes, int seconds = 30) {
+    // Non-blocking while it types: the terminal may take fewer bytes than
+    // offered, and a blocked write would wait for a program that waits for
+    // its screen to be read.
+    int flags = fcntl(master_, F_GETFL);
+    fcntl(master_, F_SETFL, flags | O_NONBLOCK);
     auto deadline = Deadline(seconds);
+    bool typed = true;
     for (size_t at = 0; at < bytes.size();) {
       pollfd pfd = {master_, POLLIN | POLLOUT, 0};
-      if (poll(&pfd, 1, 100) < 0) return false;
+      if (poll(&pfd, 1, 100) < 0 && errno != EINTR) {
+        typed = false;
+        break;
+      }
       if (pfd.revents & POLLIN) ReadScreen(0);
       if (pfd.revents & POLLOUT) {
         size_t piece = std::min<size_t>(bytes.size() - at, 4096);
@@ -153,9 +163,13 @@ class Pty {
           deadline = Deadline(seconds);
         }
       }
-      if (MillisecondsUntil(deadline) <= 0) return false;
+      if (MillisecondsUntil(deadline) <= 0) {
+        typed = false;
+        break;
+      }
     }
-    return true;
+    fcntl(master_, F_SETFL, flags);
+    return typed;
   }
 
   // Waits up to `seconds` for the program to end, reading the rest of the
