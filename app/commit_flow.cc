@@ -100,7 +100,7 @@ int RunCommitFlow(const Options& options, AnswerSource& in,
     // Memory ran out in an answer (a piped line of any length): the
     // answers before it are kept, as on every other failure.
     finishing.Now();
-    err << "git-msg: out of memory\n";
+    err << kOutOfMemory << '\n';
     KeepAnswered(commit, helpers, err);
     return kExitFailure;
   }

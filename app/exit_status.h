@@ -17,6 +17,9 @@ inline constexpr int kExitInterrupted = 128 + 2;
 // git was ended by Ctrl-\: status 131 without a core file.
 inline constexpr int kExitQuit = 128 + 3;
 
+// What is said when memory runs out.
+inline constexpr char kOutOfMemory[] = "git-msg: out of memory";
+
 // The status a run ends with when `sig` stopped it (the questions, or git):
 // kExitInterrupted for SIGINT, kExitQuit for SIGQUIT, else kExitFailure.
 // (Any other signal that stops the questions ends the program by itself.)

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     try {
       return hook(std::vector<std::string_view>(argv + 1, argv + argc));
     } catch (const std::bad_alloc&) {
-      std::cerr << "git-msg: out of memory\n";
+      std::cerr << gitmsg::kOutOfMemory << '\n';
       return gitmsg::kExitFailure;
     }
   }
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
         options, answers, {out, std::cerr, isatty(STDOUT_FILENO) == 1});
   } catch (const std::bad_alloc&) {
     // Unwinding has closed and removed the message file by now.
-    std::cerr << "git-msg: out of memory\n";
+    std::cerr << gitmsg::kOutOfMemory << '\n';
     return gitmsg::kExitFailure;
   }
   status = CheckOutput(out_buffer, out, status);

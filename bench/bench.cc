@@ -140,6 +140,12 @@ void Row(const char* figure, const std::string& measured, double value,
               measured.c_str(), value, target, met ? "met" : "MISS");
 }
 
+// A row of a figure with no target of its own (a part of the one above).
+void Figure(const char* figure, const std::string& measured, double value) {
+  std::printf("| %-44s | %-30s | %6.2f | %-6s | %-4s |\n", figure,
+              measured.c_str(), value, "", "");
+}
+
 std::string Fmt(const char* format, double a, double b) {
   char buf[128];
   std::snprintf(buf, sizeof buf, format, a, b);
@@ -210,14 +216,10 @@ int main(int argc, char** argv) {
       process.push_back(Run({noop}, trivial_env, repo, line).ms);
     }
     double c = Median(alone), d = Median(process);
-    std::printf("| %-44s | %-30s | %6.2f | %-6s | %-4s |\n",
-                "  of which: git-msg with a no-op git",
-                Fmt("%.2f ms (%.2f ms over 2 no-ops)", c, c - 2 * d).c_str(),
-                c / b, "", "");
-    std::printf("| %-44s | %-30s | %6.2f | %-6s | %-4s |\n",
-                "  of which: starting any one process here",
-                Fmt("%.2f ms, floor ratio %.2f", d, (b + d) / b).c_str(),
-                (b + d) / b, "", "");
+    Figure("  of which: git-msg with a no-op git",
+           Fmt("%.2f ms (%.2f ms over 2 no-ops)", c, c - 2 * d), c / b);
+    Figure("  of which: starting any one process here",
+           Fmt("%.2f ms, floor ratio %.2f", d, (b + d) / b), (b + d) / b);
   }
   // 2. Time until the type prompt is on a pseudo-terminal, read plainly and
   // with the line editor taking the terminal.
@@ -280,14 +282,12 @@ int main(int argc, char** argv) {
     double a = Median(ours), b = Median(base), c = Median(editor);
     Row("commit-msg check, a -m message vs no-op C++",
         Fmt("%.2f ms vs %.2f ms", a, b), a / b, "<= 1.5", a / b <= 1.5);
-    std::printf("| %-44s | %-30s | %6.2f | %-6s | %-4s |\n",
-                "  an editor's message (one git var -l)",
-                Fmt("%.2f ms", c, 0).c_str(), c / b, "", "");
+    Figure("  an editor's message (one git var -l)", Fmt("%.2f ms", c, 0),
+           c / b);
     if (!theirs.empty()) {
       double d = Median(theirs);
-      std::printf("| %-44s | %-30s | %6.2f | %-6s | %-4s |\n",
-                  "  commitlint (Node.js), the -m message",
-                  Fmt("%.2f ms", d, 0).c_str(), d / b, "", "");
+      Figure("  commitlint (Node.js), the -m message", Fmt("%.2f ms", d, 0),
+             d / b);
     }
     // One long line: the check is linear in the file (both are under the
     // 16 MiB a message may take; a longer one is refused once read that
@@ -307,9 +307,7 @@ int main(int argc, char** argv) {
     double e = Median(four), f = Median(twelve), g = Median(thirty);
     Row("commit-msg check, a 12 MB line vs a 4 MB one",
         Fmt("%.1f ms vs %.1f ms", f, e), f / e, "<= 3.5", f / e <= 3.5);
-    std::printf("| %-44s | %-30s | %6.2f | %-6s | %-4s |\n",
-                "  a 30 MB line, refused past 16 MiB",
-                Fmt("%.1f ms", g, 0).c_str(), g / e, "", "");
+    Figure("  a 30 MB line, refused past 16 MiB", Fmt("%.1f ms", g, 0), g / e);
   }
 
   first_prompt(trivial_env, "time to first prompt (pty) vs trivial C++");
@@ -334,9 +332,8 @@ int main(int argc, char** argv) {
     double a = Median(ours), b = Median(base), c = Median(filled);
     Row("  -amend, real git, line editor", Fmt("%.2f ms vs %.2f ms", a, b),
         a / b, "<= 1.3", a / b <= 1.3);
-    std::printf("| %-44s | %-30s | %6.2f | %-6s | %-4s |\n",
-                "  of which: start to the type filled in",
-                Fmt("%.2f ms", c, 0).c_str(), c / b, "", "");
+    Figure("  of which: start to the type filled in", Fmt("%.2f ms", c, 0),
+           c / b);
   }
   // 2c. From a key to its repaint, typed near the start of a
   // 2,000-character answer (26 rows, all in a 50-row window), so that every
@@ -476,10 +473,8 @@ int main(int argc, char** argv) {
     double a = Median(ms), c = Median(git_ms);
     Row("type answer to Up's ranked scope, 1 000 staged", Fmt("%.2f ms", a, 0),
         a, "< 20 ms", a < 20);
-    std::printf("| %-44s | %-30s | %6.2f | %-6s | %-4s |\n",
-                "  of which: git log and git diff, run alone",
-                Fmt("%.2f ms, while the type is read", c, 0).c_str(), c, "",
-                "");
+    Figure("  of which: git log and git diff, run alone",
+           Fmt("%.2f ms, while the type is read", c, 0), c);
   }
   // 4. Linear in what was typed: a 64 MiB answer against an 8 MiB one.
   {
