@@ -22,15 +22,12 @@
 namespace gitmsg {
 namespace {
 
-// A message that is no message: past this, the file is refused unread.
-constexpr size_t kMaxMessageBytes = 16 * 1024 * 1024;
-constexpr char kTooLong[] = "消息超过 16 MiB, 不像提交说明, 请缩短";
-
 // Reads the message file's text into *text, up to and with git's scissors
 // line, when it has one: the diff below it (`git commit -v`) is never held.
 // A line that only looks like it (not git's comment text: `is_gits`
 // says) is read past. A file that is neither a regular file nor a pipe (a
-// device) is refused, and so is a message past kMaxMessageBytes (kTooLong).
+// device) is refused, and so is a message past kMaxMessageBytes
+// (kMessageTooLong).
 Status ReadMessageFile(const std::string& path,
                        const std::function<bool(const Scissors&)>& is_gits,
                        std::string* text_read) {
@@ -69,7 +66,7 @@ Status ReadMessageFile(const std::string& path,
     return !too_long;
   });
   if (failed != 0) return PathError("read", path, failed);
-  if (too_long) return Status::Error(kTooLong);
+  if (too_long) return Status::Error(kMessageTooLong);
   return Status::OK();
 }
 
@@ -99,16 +96,11 @@ int RunCheck(const std::vector<std::string_view>& args) {
   }
   std::vector<MessageProblem> problems =
       CheckMessage(CommittedLines(file, CleanupOf(file, settings)));
-  bool holds = true;
   for (const MessageProblem& problem : problems) {
-    std::cerr << "git-msg: 第 " << problem.line << " 行";
-    if (problem.column != 0) std::cerr << "第 " << problem.column << " 列";
-    std::cerr << ": " << (problem.warning ? "提示: " : "") << problem.text
-              << '\n';
-    if (!problem.warning) holds = false;
+    std::cerr << "git-msg: " << ProblemLine(problem) << '\n';
   }
   std::cerr.flush();
-  return holds ? kExitOk : kExitFailure;
+  return Holds(problems) ? kExitOk : kExitFailure;
 }
 
 }  // namespace gitmsg

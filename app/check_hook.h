@@ -15,11 +15,6 @@ namespace gitmsg {
 // The name the program checks messages under.
 inline constexpr std::string_view kCheckHookName = "commit-msg";
 
-// True iff the last component of `argv0` is kCheckHookName.
-inline bool StartedAsCheck(std::string_view argv0) {
-  return StartedAs(argv0, kCheckHookName);
-}
-
 // Checks the message file args[0] (also a pipe, such as /dev/stdin) as git
 // will commit it (CheckMessage): when the file shows git's comment block or
 // its scissors line, git's comment text is learnt from one `git var -l`

@@ -17,11 +17,6 @@ inline constexpr std::string_view kHookName = "prepare-commit-msg";
 // under a hook's name.
 bool StartedAs(std::string_view argv0, std::string_view name);
 
-// True iff the last component of `argv0` is kHookName.
-inline bool StartedAsHook(std::string_view argv0) {
-  return StartedAs(argv0, kHookName);
-}
-
 // True iff the hook asks for a message of this source (git's second
 // argument, or pre-commit's PRE_COMMIT_COMMIT_MSG_SOURCE): none, or
 // "template". "message", "merge", "squash" and "commit" bring their own.

@@ -16,6 +16,7 @@
 #include "app/exit_status.h"
 #include "app/hook.h"
 #include "app/options.h"
+#include "app/push_gate.h"
 #include "editor/input_reader.h"
 #include "editor/line_editor.h"
 #include "system/output_buffer.h"
@@ -53,9 +54,20 @@ int main(int argc, char** argv) {
   gitmsg::RecordParent();
   // Started under a hook's name: that hook.
   using Hook = int (*)(const std::vector<std::string_view>&);
+  static constexpr struct {
+    std::string_view name;
+    Hook run;
+  } kHooks[] = {
+      {gitmsg::kHookName, gitmsg::RunHook},
+      {gitmsg::kCheckHookName, gitmsg::RunCheck},
+      {gitmsg::kPrePushName, gitmsg::RunPrePush},
+      {gitmsg::kPreReceiveName, gitmsg::RunPreReceive},
+      {gitmsg::kUpdateName, gitmsg::RunUpdate},
+  };
   Hook hook = nullptr;
-  if (argc > 0 && gitmsg::StartedAsCheck(argv[0])) hook = gitmsg::RunCheck;
-  if (argc > 0 && gitmsg::StartedAsHook(argv[0])) hook = gitmsg::RunHook;
+  for (const auto& known : kHooks) {
+    if (argc > 0 && gitmsg::StartedAs(argv[0], known.name)) hook = known.run;
+  }
   if (hook != nullptr) {
     try {
       return hook(std::vector<std::string_view>(argv + 1, argv + argc));

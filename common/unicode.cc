@@ -348,4 +348,14 @@ std::string EncodeUtf8(std::u32string_view text) {
   return encoded;
 }
 
+std::string CutToCharacters(std::string_view text, size_t count) {
+  size_t at = 0;
+  for (size_t taken = 0; at < text.size() && taken < count; ++taken) {
+    size_t length = Utf8SequenceLength(text.substr(at));
+    at += length == 0 ? 1 : length;
+  }
+  if (at >= text.size()) return std::string(text);
+  return std::string(text.substr(0, at)) + "…";
+}
+
 }  // namespace gitmsg

@@ -85,6 +85,10 @@ void AppendUtf8(char32_t c, std::string* out);
 // Returns `text` in UTF-8.
 std::string EncodeUtf8(std::u32string_view text);
 
+// At most `count` characters of `text` (a byte that is not UTF-8 counts as
+// one), cut with "…" where it is longer.
+std::string CutToCharacters(std::string_view text, size_t count);
+
 // The bytes `c` takes in UTF-8.
 inline size_t Utf8Size(char32_t c) {
   return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;

@@ -40,18 +40,8 @@ size_t Column(std::string_view line, size_t at) {
   return column;
 }
 
-// At most kMaxQuoted characters of `text` (a word of the message quoted
-// back), cut with "…".
+// A word of the message quoted back is cut at this many characters.
 constexpr size_t kMaxQuoted = 40;
-std::string Shortened(std::string_view text) {
-  size_t at = 0;
-  for (size_t count = 0; at < text.size() && count < kMaxQuoted; ++count) {
-    size_t length = Utf8SequenceLength(text.substr(at));
-    at += length == 0 ? 1 : length;
-  }
-  if (at >= text.size()) return std::string(text);
-  return std::string(text.substr(0, at)) + "…";
-}
 
 std::string TypeList() {
   std::string list;
@@ -119,7 +109,7 @@ void DiagnoseHeader(const CommittedLine& line,
   if (type.empty()) {
     say(0, "标题应以类型开头, 类型是其中之一: " + TypeList());
   } else if (!known) {
-    say(0, "\"" + Shortened(type) +
+    say(0, "\"" + CutToCharacters(type, kMaxQuoted) +
                "\" 不是可用的类型, 请改为其中之一: " + TypeList());
   }
   // The look-alikes, up to and with the first colon of either width: past
@@ -270,6 +260,25 @@ std::vector<MessageProblem> CheckMessage(
          true});
   }
   return problems;
+}
+
+std::vector<MessageProblem> CheckCommittedMessage(std::string_view message) {
+  return CheckMessage(CommittedLines(message, GitsCleanup{}));
+}
+
+std::string ProblemLine(const MessageProblem& problem) {
+  std::string line = "第 " + std::to_string(problem.line) + " 行";
+  if (problem.column != 0) {
+    line += "第 " + std::to_string(problem.column) + " 列";
+  }
+  line += ": ";
+  if (problem.warning) line += "提示: ";
+  return line + problem.text;
+}
+
+bool Holds(const std::vector<MessageProblem>& problems) {
+  return std::none_of(problems.begin(), problems.end(),
+                      [](const MessageProblem& p) { return !p.warning; });
 }
 
 std::string FooterProblem(std::string_view text) {

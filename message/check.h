@@ -37,11 +37,27 @@ bool IsGitsOwnMessage(std::string_view header);
 std::vector<MessageProblem> CheckMessage(
     const std::vector<CommittedLine>& lines);
 
+// The problems of a message already committed, as git keeps it: its
+// clean-up has run, so none of its lines is a comment or a scissors line.
+std::vector<MessageProblem> CheckCommittedMessage(std::string_view message);
+
+// How a problem is said: "第 L 行第 C 列: <text>", a warning's text after
+// "提示: ".
+std::string ProblemLine(const MessageProblem& problem);
+
+// True iff none of `problems` keeps the message from holding.
+bool Holds(const std::vector<MessageProblem>& problems);
+
 // What is wrong with the first line of `text` (a body, a breaking change
 // as typed) that starts one of this program's footers and is not written
 // as the program writes it; "" when no line does. The editor shows it under
 // the answer.
 std::string FooterProblem(std::string_view text);
+
+// A message past 16 MiB is no message: it is refused unread.
+inline constexpr size_t kMaxMessageBytes = 16 * 1024 * 1024;
+inline constexpr char kMessageTooLong[] =
+    "消息超过 16 MiB, 不像提交说明, 请缩短";
 
 // The line the scope prompt shows under a scope that does not read back.
 inline constexpr char kScopeCutShort[] =

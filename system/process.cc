@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <optional>
@@ -38,11 +39,20 @@ bool IsExecutableFile(const std::string& path) {
   return access(path.c_str(), X_OK) == 0;
 }
 
-// Spawns `path` with stdin on /dev/null and stdout and stderr on `out_fd`,
-// or, when `out_fd` is -1, on this program's own standard streams. Returns
-// 0 and sets *pid, or returns the errno value of the failure.
+// The descriptors a child's standard streams are put on: with `out` -1,
+// this program's own; else stdin on `in` (or /dev/null when -1), stdout on
+// `out`, stderr on `err` (or `out` when -1).
+struct ChildStreams {
+  int in = -1;
+  int out = -1;
+  int err = -1;
+};
+
+// Spawns `path` with its streams on `streams`. Returns 0 and sets *pid, or
+// returns the errno value of the failure.
 int Spawn(const std::string& path, char* const argv[], char* const envp[],
-          int out_fd, const sigset_t* reset_in_child, pid_t* pid) {
+          const ChildStreams& streams, const sigset_t* reset_in_child,
+          pid_t* pid) {
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attr;
   int rc = posix_spawn_file_actions_init(&actions);
@@ -54,11 +64,17 @@ int Spawn(const std::string& path, char* const argv[], char* const envp[],
   }
   sigset_t empty;
   sigemptyset(&empty);
-  if (out_fd >= 0) {
-    rc =
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (rc == 0) rc = posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
-    if (rc == 0) rc = posix_spawn_file_actions_adddup2(&actions, out_fd, 2);
+  if (streams.out >= 0) {
+    rc = streams.in >= 0
+             ? posix_spawn_file_actions_adddup2(&actions, streams.in, 0)
+             : posix_spawn_file_actions_addopen(&actions, 0, "/dev/null",
+                                                O_RDONLY, 0);
+    if (rc == 0)
+      rc = posix_spawn_file_actions_adddup2(&actions, streams.out, 1);
+    if (rc == 0) {
+      rc = posix_spawn_file_actions_adddup2(
+          &actions, streams.err >= 0 ? streams.err : streams.out, 2);
+    }
   }
   if (rc == 0) rc = posix_spawnattr_setsigmask(&attr, &empty);
   if (rc == 0) rc = posix_spawnattr_setsigdefault(&attr, reset_in_child);
@@ -70,6 +86,18 @@ int Spawn(const std::string& path, char* const argv[], char* const envp[],
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   return rc;
+}
+
+// Makes a pipe whose two ends are closed on exec; false when none could be
+// made.
+bool MakePipe(Fd* read_end, Fd* write_end) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  *read_end = Fd(fds[0]);
+  *write_end = Fd(fds[1]);
+  fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+  fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+  return true;
 }
 
 // The write end of the pipe that wakes Finish's poll when a child exits.
@@ -139,6 +167,13 @@ constexpr size_t kChunk = 64 * 1024;
 // After the child has exited, at most this much more is taken from the pipe:
 // a process it left behind may write to it without end.
 constexpr size_t kAfterExitLimit = 1024 * 1024;
+
+// Appends `piece` to *kept while it holds less than Process::kMaxErrorBytes.
+void KeepErrors(std::string_view piece, std::string* kept) {
+  size_t room =
+      Process::kMaxErrorBytes - std::min(kept->size(), Process::kMaxErrorBytes);
+  kept->append(piece.substr(0, room));
+}
 
 // Passes what `fd` holds now to `sink`, without waiting, up to `limit` bytes.
 void TakeWhatIsThere(int fd, const OutputSink& sink, size_t limit) {
@@ -217,6 +252,8 @@ std::string SignalText(int sig) {
 
 Process::~Process() {
   out_.Close();
+  err_.Close();
+  in_.Close();
   if (pid_ > 0) {
     kill(pid_, SIGKILL);
     while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
@@ -264,15 +301,15 @@ Status StartProcess(std::string_view program,
   }
   envp.push_back(nullptr);
 
-  Fd read_end, write_end;
+  Fd read_end, write_end, in_read, in_write, err_read, err_write;
   if (!attached) {
-    int fds[2];
-    if (pipe(fds) != 0) return Status::Error("pipe: " + ErrorReason(errno));
-    read_end = Fd(fds[0]);
-    write_end = Fd(fds[1]);
-    fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+    bool made = MakePipe(&read_end, &write_end);
+    if (made && options.input) made = MakePipe(&in_read, &in_write);
+    if (made && options.errors_apart) made = MakePipe(&err_read, &err_write);
+    if (!made) return Status::Error("pipe: " + ErrorReason(errno));
   }
+  ChildStreams streams;
+  if (!attached) streams = {in_read.get(), write_end.get(), err_write.get()};
 
   StopIgnoringChildren();
   // The child starts with the dispositions this program was started with:
@@ -283,14 +320,26 @@ Status StartProcess(std::string_view program,
   {
     // Started and registered as one step: no signal can come between.
     SignalsBlocked block;
-    int rc = Spawn(path, argv.data(), envp.data(), write_end.get(),
-                   &reset_in_child, &pid);
+    int rc =
+        Spawn(path, argv.data(), envp.data(), streams, &reset_in_child, &pid);
     if (rc != 0) return Status::Error(ExecError(program, ErrorReason(rc)));
     process->pid_ = pid;
     process->passing_on_.Register(PassOnToChild, &process->pid_);
   }
-  write_end.Close();  // the child's now; end of file comes when it is done
+  // The child's now; end of file comes when it is done.
+  write_end.Close();
+  err_write.Close();
+  in_read.Close();
   process->out_ = std::move(read_end);
+  process->err_ = std::move(err_read);
+  process->errors_.clear();
+  if (in_write.valid()) {
+    fcntl(in_write.get(), F_SETFL, fcntl(in_write.get(), F_GETFL) | O_NONBLOCK);
+    process->in_ = std::move(in_write);
+    process->input_ = *options.input;
+    process->input_at_ = 0;
+    if (process->input_.empty()) process->in_.Close();
+  }
   return Status::OK();
 }
 
@@ -321,16 +370,26 @@ Status Process::Finish(const OutputSink& sink, int* exit_status,
     return ms > 0 ? static_cast<int>(ms) : 0;
   };
 
+  // Input goes to a child that may stop reading: its pipe's end is an
+  // error (EPIPE) here, not a signal.
+  std::optional<IgnoredSignals> no_pipe_signal;
+  if (in_.valid()) no_pipe_signal.emplace(std::initializer_list<int>{SIGPIPE});
   // Read while the child lives; the run is over when it has exited, not when
   // the pipe ends, which a process it left behind may hold open for long.
   int status = 0;
   bool exited = false;
   char buf[kChunk];
+  const OutputSink keep_errors = [this](std::string_view piece) {
+    KeepErrors(piece, &errors_);
+  };
   while (!exited) {
     pid_t reaped = waitpid(pid_, &status, WNOHANG);
     if (reaped == pid_) {
       exited = true;
       if (out_.valid()) TakeWhatIsThere(out_.get(), sink, kAfterExitLimit);
+      if (err_.valid()) {
+        TakeWhatIsThere(err_.get(), keep_errors, kAfterExitLimit);
+      }
       break;
     }
     if (reaped < 0 && errno != EINTR) {
@@ -348,26 +407,46 @@ Status Process::Finish(const OutputSink& sink, int* exit_status,
     }
     // Without the wake pipe, look at the child now and then.
     if (alarm.wake_fd() < 0 && (wait_ms < 0 || wait_ms > 10)) wait_ms = 10;
-    pollfd fds[2];
+    pollfd fds[4];
     nfds_t count = 0;
     if (alarm.wake_fd() >= 0) fds[count++] = {alarm.wake_fd(), POLLIN, 0};
     if (out_.valid()) fds[count++] = {out_.get(), POLLIN, 0};
+    if (err_.valid()) fds[count++] = {err_.get(), POLLIN, 0};
+    if (in_.valid()) fds[count++] = {in_.get(), POLLOUT, 0};
     int ready = poll(fds, count, wait_ms);
     if (ready <= 0) continue;  // interrupted or a look at the child is due
     for (nfds_t i = 0; i < count; ++i) {
       if (fds[i].revents == 0) continue;
-      if (fds[i].fd == alarm.wake_fd()) {
+      int fd = fds[i].fd;
+      if (fd == alarm.wake_fd()) {
         alarm.Drain();
-        continue;
-      }
-      ssize_t n = read(out_.get(), buf, sizeof buf);
-      if (n > 0) {
-        sink(std::string_view(buf, static_cast<size_t>(n)));
-      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-        out_.Close();  // end of output: only the exit is left to wait for
+      } else if (fd == in_.get()) {
+        ssize_t n = write(fd, input_.data() + input_at_,
+                          std::min(input_.size() - input_at_, kChunk));
+        if (n > 0) input_at_ += static_cast<size_t>(n);
+        if ((n < 0 && errno != EINTR && errno != EAGAIN) ||
+            input_at_ == input_.size()) {
+          in_.Close();  // all given, or the child stopped reading
+          std::string().swap(input_);
+        }
+      } else {
+        Fd& from = fd == out_.get() ? out_ : err_;
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n > 0) {
+          std::string_view piece(buf, static_cast<size_t>(n));
+          if (&from == &out_) {
+            sink(piece);
+          } else {
+            KeepErrors(piece, &errors_);
+          }
+        } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+          from.Close();  // end of output: only the exit is left to wait for
+        }
       }
     }
   }
+  in_.Close();
+  err_.Close();
   out_.Close();
   Reaped();
   if (WIFSIGNALED(status)) {

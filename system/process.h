@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,15 @@ struct ProcessOptions {
   // "NAME=value" entries added to the child's environment, replacing any of
   // the same name.
   std::vector<std::string> extra_environment;
+  // Fed to the child's standard input through a pipe, as fast as it reads
+  // (while Finish passes its output on), and the pipe closed after it. A
+  // child that stops reading early is no error. Without, standard input is
+  // /dev/null.
+  std::optional<std::string> input;
+  // The child's standard error goes apart from its output: Finish passes
+  // only standard output to its sink, and the first kMaxErrorBytes of
+  // standard error are kept (Process::errors()).
+  bool errors_apart = false;
 };
 
 // A child started by StartProcess: it runs `program` (found by LookPath) with
@@ -72,6 +82,11 @@ class Process {
   // (kTimedOut, "wait: timed out") or could not be waited for.
   Status Finish(const OutputSink& sink, int* exit_status, int timeout_ms = -1);
 
+  // With ProcessOptions::errors_apart: the start of what the child wrote
+  // on standard error, once Finish returned.
+  static constexpr size_t kMaxErrorBytes = 64 * 1024;
+  const std::string& errors() const { return errors_; }
+
   // Returns true iff a child was started and not yet finished.
   bool running() const { return pid_ > 0; }
   // Returns true iff the child has exited (or was ended), without waiting
@@ -83,8 +98,13 @@ class Process {
                              Process*, const ProcessOptions&);
   // Forgets the child, once it is reaped.
   void Reaped();
-  pid_t pid_ = -1;            // -1 when there is no child to wait for
-  Fd out_;                    // the read end of the child's output pipe
+  pid_t pid_ = -1;     // -1 when there is no child to wait for
+  Fd out_;             // the read end of the child's output pipe
+  Fd err_;             // ...of its standard error, when apart
+  Fd in_;              // the write end of its input, while fed
+  std::string input_;  // what is fed, from input_at_ on
+  size_t input_at_ = 0;
+  std::string errors_;
   SignalCleanup passing_on_;  // registered while pid_ > 0
 };
 
