@@ -7,8 +7,9 @@
 # on a resize, one that keeps them), zsh (a shell the printed commands are
 # pasted into), util-linux's unshare (a read-only or full repository in a
 # private mount namespace), tig and pre-commit (clients that run the hook),
-# and GnuPG with pinentry-curses (a
-# passphrase asked at the terminal). Does nothing where they are already
+# GnuPG with pinentry-curses (a passphrase asked at the terminal), and the
+# servers a push gate is tried behind (openssh-server with gitolite3,
+# lighttpd; the tests start them on loopback ports themselves). Does nothing where they are already
 # there, or where dpkg is not (NetBSD).
 set -eu
 need="g++ cmake make git"
@@ -16,6 +17,7 @@ need="g++ cmake make git"
   need="$need libgtest-dev openssh-client man-db groff-base bash-completion"
 [ "${1:-}" = test ] && need="$need tmux python3-pyte gnupg pinentry-curses"
 [ "${1:-}" = test ] && need="$need zsh util-linux tig pre-commit"
+[ "${1:-}" = test ] && need="$need openssh-server gitolite3 lighttpd"
 command -v dpkg-query >/dev/null 2>&1 || exit 0
 missing=
 for pkg in $need; do

@@ -43,9 +43,7 @@ struct Wording {
 constexpr Wording kServerWording = {"推送的", "推送被拒绝"};
 constexpr Wording kClientWording = {"要推送的", "没有推送"};
 
-std::string_view ShortId(std::string_view id) {
-  return id.substr(0, kShortId);
-}
+std::string_view ShortId(std::string_view id) { return id.substr(0, kShortId); }
 
 // Reads standard input, one ref per line of `fields` fields apart by one
 // space, into *lines. A line that has another number of fields, or a
@@ -63,7 +61,8 @@ Status ReadPushLines(size_t fields, const std::vector<size_t>& names,
   if (failed != 0) {
     return Status::Error("读标准输入失败: " + ErrorReason(failed));
   }
-  if (too_long) return Status::Error("标准输入超过 64 MiB, 不像 git 给钩子的行");
+  if (too_long)
+    return Status::Error("标准输入超过 64 MiB, 不像 git 给钩子的行");
   for (const TextLine& text_line : Lines(input)) {
     std::string_view line = text_line.text;
     size_t number = text_line.number;
@@ -80,9 +79,9 @@ Status ReadPushLines(size_t fields, const std::vector<size_t>& names,
       readable = IsObjectName(split[names[i]]);
     }
     if (!readable) {
-      return Status::Error("标准输入第 " + std::to_string(number) +
-                           " 行读不懂: " +
-                           Quote(CutToCharacters(line, kQuotedHeader)));
+      return Status::Error(
+          "标准输入第 " + std::to_string(number) +
+          " 行读不懂: " + Quote(CutToCharacters(line, kQuotedHeader)));
     }
     lines->push_back(std::move(split));
   }
@@ -143,8 +142,8 @@ int CheckPush(const std::vector<PushedRef>& refs, CommitWalk walk,
     if (!holds) ++bad;
   });
   if (!walked.ok()) {
-    err << "git-msg: 列不出" << wording.commits << "新提交, "
-        << wording.refused << ": " << walked.text() << '\n';
+    err << "git-msg: 列不出" << wording.commits << "新提交, " << wording.refused
+        << ": " << walked.text() << '\n';
     return kExitFailure;
   }
   if (bad == 0) return kExitOk;
@@ -153,10 +152,9 @@ int CheckPush(const std::vector<PushedRef>& refs, CommitWalk walk,
   for (const PushedRef& ref : refs) {
     auto tip = tips.find(ref.new_id);
     if (tip == tips.end() || !tip->second.bad) continue;
-    std::string base = !IsZeroObjectName(ref.old_id)
-                           ? std::string(ShortId(ref.old_id))
-                       : tip->second.root
-                           ? std::string("--root")
+    std::string base =
+        !IsZeroObjectName(ref.old_id) ? std::string(ShortId(ref.old_id))
+        : tip->second.root            ? std::string("--root")
                            : std::string(ShortId(tip->second.oldest_parent));
     err << "git-msg: 改写 " << Quote(ref.name) << " 上的说明: git rebase -i "
         << base << ", 把不合格式的提交的 pick 改为 reword, 改好后再推送\n";
@@ -190,8 +188,8 @@ int RunPreReceive(const std::vector<std::string_view>&) {
     if (!read.ok()) return Refuse(err, kServerWording, read.text());
     std::vector<PushedRef> refs;
     for (auto& line : lines) {
-      refs.push_back({std::move(line[2]), std::move(line[0]),
-                      std::move(line[1])});
+      refs.push_back(
+          {std::move(line[2]), std::move(line[0]), std::move(line[1])});
     }
     CommitWalk walk;
     walk.exclude_refs = true;
@@ -207,9 +205,9 @@ int RunUpdate(const std::vector<std::string_view>& args) {
     }
     CommitWalk walk;
     walk.exclude_refs = true;
-    return CheckPush({{std::string(args[0]), std::string(args[1]),
-                       std::string(args[2])}},
-                     std::move(walk), kServerWording, err);
+    return CheckPush(
+        {{std::string(args[0]), std::string(args[1]), std::string(args[2])}},
+        std::move(walk), kServerWording, err);
   });
 }
 
@@ -221,8 +219,8 @@ int RunPrePush(const std::vector<std::string_view>& args) {
     std::vector<PushedRef> refs;
     CommitWalk walk;
     for (auto& line : lines) {
-      refs.push_back({std::move(line[0]), std::move(line[3]),
-                      std::move(line[1])});
+      refs.push_back(
+          {std::move(line[0]), std::move(line[3]), std::move(line[1])});
       // What the remote has, it needs no check for, here or in a ref's
       // history: its oid, where this clone has it too.
       if (!IsZeroObjectName(refs.back().new_id) &&
@@ -248,8 +246,7 @@ int RunPrePush(const std::vector<std::string_view>& args) {
       Status listed =
           RefsUnder("refs/remotes/" + std::string(remote) + "/", &tracked);
       if (!listed.ok()) return Refuse(err, kClientWording, listed.text());
-      walk.excluded.insert(walk.excluded.end(), tracked.begin(),
-                           tracked.end());
+      walk.excluded.insert(walk.excluded.end(), tracked.begin(), tracked.end());
     }
     return CheckPush(refs, std::move(walk), kClientWording, err);
   });

@@ -131,10 +131,9 @@ Status HasObjects(const std::vector<std::string>& names,
   for (const std::string& name : names) input.append(name).append("\n");
   // One line each, in order: "<name> missing" for one it lacks.
   std::string output;
-  Status ran = RunGit({"cat-file", "--batch-check=%(objectname)"},
-                      std::move(input), [&](std::string_view piece) {
-                        output.append(piece);
-                      });
+  Status ran =
+      RunGit({"cat-file", "--batch-check=%(objectname)"}, std::move(input),
+             [&](std::string_view piece) { output.append(piece); });
   if (!ran.ok()) return ran;
   for (const TextLine& line : Lines(output)) {
     present->push_back(!EndsWith(line.text, " missing"));
@@ -158,18 +157,18 @@ Status RefsUnder(std::string_view prefix, std::vector<std::string>* names) {
       names->emplace_back(line.substr(0, space));
     }
   };
-  Status ran = RunGit(
-      {"for-each-ref", "--format=%(objectname) %(refname)", folder}, "",
-      [&](std::string_view piece) {
-        pending.append(piece);
-        size_t end = pending.rfind('\n');
-        if (end == std::string::npos) return;
-        for (const TextLine& line :
-             Lines(std::string_view(pending).substr(0, end + 1))) {
-          take(line.text);
-        }
-        pending.erase(0, end + 1);
-      });
+  Status ran =
+      RunGit({"for-each-ref", "--format=%(objectname) %(refname)", folder}, "",
+             [&](std::string_view piece) {
+               pending.append(piece);
+               size_t end = pending.rfind('\n');
+               if (end == std::string::npos) return;
+               for (const TextLine& line :
+                    Lines(std::string_view(pending).substr(0, end + 1))) {
+                 take(line.text);
+               }
+               pending.erase(0, end + 1);
+             });
   if (!ran.ok()) return ran;
   take(pending);
   return Status::OK();

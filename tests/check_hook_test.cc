@@ -1,7 +1,6 @@
 // git-msg as git's commit-msg hook, installed as README says, with the real
-// git, pre-commit, and README's loop over a range of commits: what git
-// commits is checked however the message was written, and only a message
-// that holds is committed.
+// git and pre-commit: what git commits is checked however the message was
+// written, and only a message that holds is committed.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -252,34 +251,6 @@ TEST_F(CheckHookTest, AMessageBeyondAnyBoundIsRefusedBounded) {
   err = ReadFile(root_ + "/said");
   EXPECT_LT(err.size(), 4096u) << err.substr(0, 200);
   EXPECT_NE(err.find("…"), std::string::npos) << err.substr(0, 200);
-}
-
-// README's loop over a range of commits, run as written there: it fails
-// on the first message that does not hold, naming its commit.
-TEST_F(CheckHookTest, ReadmesLoopChecksARangeOfCommits) {
-  std::string readme = ReadFile(std::string(GIT_MSG_SOURCE_DIR) + "/README.md");
-  const std::string kStart = "range=origin/main..HEAD";
-  size_t start = readme.find(kStart);
-  ASSERT_NE(start, std::string::npos) << "README has no loop";
-  size_t end = readme.find("```", start);
-  std::string loop = readme.substr(start, end - start);
-  WriteFile(root_ + "/loop",
-            "set -e\nrange=HEAD~3..HEAD\n" + loop.substr(kStart.size()));
-  ASSERT_EQ(Commit("git commit -q -m 'feat(api): one'"), 0);
-  ASSERT_EQ(Commit("git commit -q -m 'fix(api): two'"), 0);
-  ASSERT_EQ(Commit("git commit -q --no-verify -m 'feat（api）：bad'"), 0);
-  std::string bad = Sh("git rev-parse HEAD");
-  bad.pop_back();
-  std::string status = Sh("sh ../loop >../out 2>&1; echo $?");
-  std::string out = ReadFile(root_ + "/out");
-  EXPECT_EQ(status, "1\n") << out;
-  EXPECT_NE(out.find(bad), std::string::npos) << out;
-  EXPECT_NE(out.find("全角括号"), std::string::npos) << out;
-  // And over good commits only, it passes.
-  Sh("git reset -q --hard HEAD~1");
-  ASSERT_EQ(Commit("git commit -q -m 'docs(api): three'"), 0);
-  status = Sh("sh ../loop >../out 2>&1; echo $?");
-  EXPECT_EQ(status, "0\n") << ReadFile(root_ + "/out");
 }
 
 }  // namespace

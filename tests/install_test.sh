@@ -31,8 +31,9 @@ test -f "$prefix/share/man/man1/git-msg.1"
 test -f "$prefix/share/bash-completion/completions/git-msg"
 # The hooks are relative links to the program, and the list of installed
 # files names them.
-for hook in commit-msg prepare-commit-msg; do
-  hook=$prefix/share/git-msg/hooks/$hook
+for hook in hooks/commit-msg hooks/prepare-commit-msg hooks/pre-push \
+    server-hooks/pre-receive server-hooks/update; do
+  hook=$prefix/share/git-msg/$hook
   [ "$(readlink "$hook")" = ../../../bin/git-msg ] || fail "hook link: $(readlink "$hook")"
   [ "$hook" -ef "$prefix/bin/git-msg" ] || fail "the hook link does not reach the program"
   grep -qx "$hook" "$scratch/listed" || fail "the hook's link is not in $manifest"
@@ -71,9 +72,9 @@ git commit -q -m 'by hand' || fail "git commit with the hook exited $?"
 )
 
 # README's lines that link the hooks into a repository (the questions,
-# then the check).
+# the check, the push's check).
 link_lines=$(sed -n '/^hooks=\$(cd /,/^ln -s /p' "$readme")
-[ "$(printf '%s\n' "$link_lines" | wc -l)" = 6 ] || fail "README's hook lines: $link_lines"
+[ "$(printf '%s\n' "$link_lines" | wc -l)" = 9 ] || fail "README's hook lines: $link_lines"
 
 # A home install by an ordinary user (nobody, when this runs as root; the
 # install itself is done here, since that user may not reach the build
@@ -91,6 +92,7 @@ echo x > f && git add f
 $link_lines
 [ -L .git/hooks/prepare-commit-msg ] && [ -x .git/hooks/prepare-commit-msg ]
 [ -L .git/hooks/commit-msg ] && [ -x .git/hooks/commit-msg ]
+[ -L .git/hooks/pre-push ] && [ -x .git/hooks/pre-push ]
 printf '1\rhome\rthrough the hook\r\r\r\r' |
   script -qec 'git commit -q' /dev/null >/dev/null
 git log -1 --format=%s
