@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -47,38 +48,6 @@ void WriteFile(const std::string& path, const std::string& content,
 
 void Sh(const std::string& command) {
   if (std::system(command.c_str()) != 0) Die("failed: " + command);
-}
-
-// Runs `argv` in `cwd` with `env`, standard input from `input_file` and
-// output thrown away; returns the wall time and the peak resident memory.
-// The bench stops unless it exits with `expected`.
-Sample Run(const std::vector<std::string>& argv,
-           const std::vector<std::string>& env, const std::string& cwd,
-           const std::string& input_file, int expected = 0) {
-  std::vector<char*> args = CStrings(argv), envp = CStrings(env);
-  auto start = Clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    int in = open(input_file.c_str(), O_RDONLY);
-    int null = open("/dev/null", O_WRONLY);
-    dup2(in, 0);
-    dup2(null, 1);
-    dup2(null, 2);
-    if (chdir(cwd.c_str()) != 0) _exit(126);
-    execve(args[0], args.data(), envp.data());
-    _exit(127);
-  }
-  int status;
-  struct rusage usage;
-  wait4(pid, &status, 0, &usage);
-  Sample s;
-  s.ms =
-      std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  s.max_rss_kb = usage.ru_maxrss;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != expected) {
-    Die("unexpected exit from " + argv[0]);
-  }
-  return s;
 }
 
 // A program on a fresh pseudo-terminal, typed at (tests/pty.h); the bench
@@ -150,6 +119,228 @@ std::string Fmt(const char* format, double a, double b) {
   char buf[128];
   std::snprintf(buf, sizeof buf, format, a, b);
   return buf;
+}
+
+// Runs `argv` in `cwd` with `env`, standard input from `input_file` and
+// output thrown away; returns the wall time and the peak resident memory
+// (its children's too). The bench stops unless it exits with `expected`.
+// With `own_kb`, the program's own peak (VmHWM, not its children's: git's
+// memory is git's) is read off /proc every millisecond while it runs, and
+// the last reading kept there.
+Sample Run(const std::vector<std::string>& argv,
+           const std::vector<std::string>& env, const std::string& cwd,
+           const std::string& input_file, int expected = 0,
+           long* own_kb = nullptr) {
+  std::vector<char*> args = CStrings(argv), envp = CStrings(env);
+  auto start = Clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    int in = open(input_file.c_str(), O_RDONLY);
+    int null = open("/dev/null", O_WRONLY);
+    dup2(in, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    if (chdir(cwd.c_str()) != 0) _exit(126);
+    execve(args[0], args.data(), envp.data());
+    _exit(127);
+  }
+  const std::string status_path = "/proc/" + std::to_string(pid) + "/status";
+  // Until it has exec'd, the child is a copy of the bench: its readings
+  // count only under the program's own name.
+  std::string name = argv[0].substr(argv[0].rfind('/') + 1).substr(0, 15);
+  int status = 0;
+  struct rusage usage;
+  if (own_kb != nullptr) *own_kb = 0;
+  for (;;) {
+    pid_t done = wait4(pid, &status, own_kb != nullptr ? WNOHANG : 0, &usage);
+    if (done == pid) break;
+    if (done < 0) Die("wait for " + argv[0]);
+    std::ifstream file(status_path);
+    std::string line;
+    bool exec_d = false;
+    while (std::getline(file, line)) {
+      if (line.compare(0, 5, "Name:") == 0) {
+        exec_d = line.find(name) != std::string::npos;
+      }
+      if (exec_d && line.compare(0, 6, "VmHWM:") == 0) {
+        long kb = std::atol(line.c_str() + 6);
+        if (kb > *own_kb) *own_kb = kb;
+      }
+    }
+    usleep(1000);
+  }
+  Sample s;
+  s.ms =
+      std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  s.max_rss_kb = usage.ru_maxrss;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != expected) {
+    Die("unexpected exit from " + argv[0]);
+  }
+  return s;
+}
+
+// The push gate over a history made with git fast-import: 100,000 commits
+// in one chain (good, bad, Chinese, long messages), unreachable from any
+// ref, so that a pre-receive told of a new branch at the tip judges them
+// all, as it would a push that brings them.
+void GateFigures(const std::string& git_msg, const std::string& commitlint,
+                 const std::vector<std::string>& env) {
+  // The bench's own git commands here run in the scratch home too.
+  setenv("HOME", g_scratch.c_str(), 1);
+  setenv("GIT_CONFIG_NOSYSTEM", "1", 1);
+  const std::string server = g_scratch + "/gate.git";
+  const std::string hooks = g_scratch + "/gate-hooks";
+  Sh("git init -q --bare " + server + " && mkdir -p " + hooks + " && ln -s " +
+     git_msg + " " + hooks + "/pre-receive");
+  const size_t kCommits = 100000;
+  {
+    std::string stream;
+    const char* kMessages[] = {
+        "feat(api): add the endpoint %zu\n\nBody line.\n",
+        "fix（api）：look-alikes %zu\n",
+        "fix(登录): 修正第 %zu 次登录失败\n\n详细说明。\n\nCloses fix #%zu\n",
+        "Update dependencies %zu\n",
+        "docs(readme): "
+        "a long header that goes well past the seventy-two columns %zu\n\n"
+        "%s\n",
+    };
+    std::string paragraph(2000, 'p');
+    for (size_t i = 0; i < kCommits; ++i) {
+      char message[4096];
+      const char* format = kMessages[i % 5];
+      if (i % 5 == 4) {
+        std::snprintf(message, sizeof message, format, i, paragraph.c_str());
+      } else {
+        std::snprintf(message, sizeof message, format, i, i);
+      }
+      size_t size = std::strlen(message);
+      stream += "commit refs/heads/made\nmark :" + std::to_string(i + 1) +
+                "\ncommitter B <b@example.org> " +
+                std::to_string(1600000000 + i) + " +0000\ndata " +
+                std::to_string(size) + "\n" + message + "\n";
+      if (i > 0) stream += "from :" + std::to_string(i) + "\n";
+      stream += "\n";
+    }
+    WriteFile(g_scratch + "/import", stream);
+  }
+  Sh("cd " + server + " && git fast-import --quiet < " + g_scratch + "/import");
+  auto rev = [&](const std::string& what) {
+    std::string out = g_scratch + "/rev";
+    Sh("cd " + server + " && git rev-parse " + what + " > " + out);
+    std::ifstream file(out);
+    std::string id;
+    file >> id;
+    return id;
+  };
+  const std::string tip = rev("made");
+  Sh("cd " + server + " && git update-ref -d refs/heads/made");
+  const std::string zero(40, '0');
+  const std::string push = g_scratch + "/push";
+  WriteFile(push, zero + " " + tip + " refs/heads/new\n");
+  const std::string hook = hooks + "/pre-receive";
+  // What the repository already has below the push: nothing, or a ref at
+  // the commit `below` the tip.
+  auto already = [&](size_t below) {
+    if (below == 0) {
+      Sh("cd " + server +
+         " && git update-ref -d refs/heads/old 2>/dev/null; "
+         "true");
+    } else {
+      Sh("cd " + server + " && git update-ref refs/heads/old " + tip + "~" +
+         std::to_string(below));
+    }
+  };
+  // 1. All of them as one push, against git log over the same commits.
+  {
+    already(0);
+    std::vector<double> ours, floor;
+    for (int i = 0; i < 5; ++i) {
+      ours.push_back(Run({hook}, env, server, push, 1).ms);
+      floor.push_back(Run({"/usr/bin/git", "log", "--format=%B", "-z", tip},
+                          env, server, push)
+                          .ms);
+    }
+    double a = Median(ours), b = Median(floor);
+    Row("pre-receive, 100,000 new commits vs git log",
+        Fmt("%.0f ms vs %.0f ms", a, b), a / b, "<= 1.5", a / b <= 1.5);
+    // Its own memory, at three sizes of push: flat.
+    for (size_t commits : {size_t(1000), size_t(10000), kCommits}) {
+      already(commits == kCommits ? 0 : commits);
+      long kb = 0;
+      Run({hook}, env, server, push, 1, &kb);
+      char figure[64];
+      std::snprintf(figure, sizeof figure, "  its own peak RSS, %zu commits",
+                    commits);
+      Row(figure, Fmt("%.1f MiB", kb / 1024.0, 0), kb / 1024.0, "<= 16",
+          kb / 1024.0 <= 16);
+    }
+  }
+  // 2. README's old loop (two processes a commit) and commitlint, over the
+  // last 1,000 commits, against the gate over the same.
+  {
+    already(1000);
+    const std::string check = hooks + "/commit-msg";
+    Sh("ln -sf " + git_msg + " " + check);
+    WriteFile(g_scratch + "/loop",
+              "for commit in $(git rev-list --reverse old.." + tip +
+                  "); do\n  git log -1 --format=%B \"$commit\" | " + check +
+                  " /dev/stdin 2>/dev/null\ndone\n");
+    std::vector<double> gate, loop;
+    for (int i = 0; i < 3; ++i) {
+      gate.push_back(Run({hook}, env, server, push, 1).ms);
+      loop.push_back(
+          Run({"/bin/sh", g_scratch + "/loop"}, env, server, push, 0).ms);
+    }
+    double a = Median(loop), b = Median(gate);
+    Figure("  README's old loop, 1,000 commits, vs the gate",
+           Fmt("%.0f ms vs %.1f ms", a, b), a / b);
+    if (!commitlint.empty()) {
+      // The folder bench/run installed commitlint into. It takes most of a
+      // second a commit here: once, over the last 20 commits.
+      already(20);
+      std::string lint = commitlint.substr(0, commitlint.rfind('/'));
+      double c =
+          Run({"/usr/bin/env", "node",
+               lint + "/node_modules/@commitlint/cli/cli.js", "--config",
+               lint + "/commitlint.config.mjs", "--from", "old", "--to", tip},
+              env, server, push, 1)
+              .ms;
+      std::vector<double> gate20;
+      for (int i = 0; i < 3; ++i) {
+        gate20.push_back(Run({hook}, env, server, push, 1).ms);
+      }
+      double d = Median(gate20);
+      Figure("  commitlint --from --to, 20 commits, vs the gate",
+             Fmt("%.0f ms vs %.1f ms", c, d), c / d);
+    }
+  }
+  // 3. A push of 100 good commits through the local path, end to end,
+  // against the same push to a repository with no hook. The server forgets
+  // the ref after each push, so that the next brings them again.
+  {
+    const std::string client = g_scratch + "/client",
+                      bare = g_scratch + "/plain.git";
+    Sh("git init -q --bare " + bare + " && git init -q " + client + " && cd " +
+       client +
+       " && git commit -q --allow-empty -m "
+       "'chore(bench): base' && i=0; while [ $i -lt 100 ]; do git commit -q "
+       "--allow-empty -m \"feat(bench): commit $i\"; i=$((i+1)); done");
+    Sh("ln -sf " + hook + " " + server + "/hooks/pre-receive");
+    auto push_to = [&](const std::string& to) {
+      Sample s = Run({"/usr/bin/git", "push", "-q", to, "HEAD:refs/heads/p"},
+                     env, client, push);
+      Sh("git -C " + to + " update-ref -d refs/heads/p");
+      return s.ms;
+    };
+    std::vector<double> gated, plain;
+    for (int i = 0; i < 9; ++i) {
+      gated.push_back(push_to(server));
+      plain.push_back(push_to(bare));
+    }
+    double a = Median(gated), b = Median(plain);
+    Figure("  a 100-commit push through a path vs no hook",
+           Fmt("%.1f ms vs %.1f ms", a, b), a / b);
+  }
 }
 
 }  // namespace
@@ -509,16 +700,20 @@ int main(int argc, char** argv) {
     const std::vector<std::string> loud_env = {
         "HOME=" + g_scratch, "PATH=" + loud_bin + ":/usr/bin:/bin",
         "TMPDIR=" + tmp, "LC_ALL=C"};
+    // The program's own memory (the stand-in's shell, head and tr are
+    // not its).
     std::vector<double> rss;
     for (int i = 0; i < 3; ++i) {
-      rss.push_back(static_cast<double>(
-          Run({git_msg}, loud_env, repo, answers).max_rss_kb));
+      long own_kb = 0;
+      Run({git_msg}, loud_env, repo, answers, 0, &own_kb);
+      rss.push_back(static_cast<double>(own_kb));
     }
     double rss_mib = Median(rss) / 1024;
     Row("peak RSS while git prints 100 MiB",
         Fmt("%.1f MiB for %.0f MiB", rss_mib, 100), rss_mib, "<= 16",
         rss_mib <= 16);
   }
+  GateFigures(git_msg, commitlint, real_env);
   Sh("rm -rf " + g_scratch);
   return 0;
 }

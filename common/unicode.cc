@@ -222,6 +222,7 @@ char32_t DecodeUtf8(std::string_view text, size_t length) {
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 bool IsFormat(char32_t c) {
+  if (c < 0x00AD) return false;
   return c == 0x00AD || (c >= 0x0600 && c <= 0x0605) || c == 0x061C ||
          c == 0x06DD || c == 0x070F || c == 0x0890 || c == 0x0891 ||
          c == 0x08E2 || c == 0x180E || (c >= 0x200B && c <= 0x200F) ||

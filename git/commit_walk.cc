@@ -75,8 +75,8 @@ Status WalkCommits(const CommitWalk& walk,
     input.append("^").append(id).append("\n");
   }
   std::vector<std::string> args = {
-      "log", "--stdin", "--topo-order", "--no-color", "--no-show-signature",
-      "--encoding=UTF-8", "-z",
+      "log", "--stdin", "--no-color", "--no-show-signature", "--encoding=UTF-8",
+      "-z",
       // "%S": the tip, as given, the commit was reached from.
       "--format=%H %S %P%n%B"};
   if (walk.exclude_refs) {

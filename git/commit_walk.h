@@ -44,11 +44,12 @@ struct WalkedCommit {
   bool cut = false;
 };
 
-// Calls `each` for every commit of `walk`, children before their parents,
-// from one `git log` that neither replacement objects nor the repository's
-// log settings change. Returns an error, with git's own reason, when git
-// could not be run or failed (a tip or an excluded commit it does not
-// have, a broken repository): the walk is then not whole.
+// Calls `each` for every commit of `walk`, newest first (by commit date, as
+// git log lists them: the last of a tip's commits is its oldest, where the
+// dates are not skewed), from one `git log` that neither replacement objects
+// nor the repository's log settings change. Returns an error, with git's own
+// reason, when git could not be run or failed (a tip or an excluded commit it
+// does not have, a broken repository): the walk is then not whole.
 Status WalkCommits(const CommitWalk& walk,
                    const std::function<void(const WalkedCommit&)>& each);
 

@@ -65,6 +65,12 @@ bool CheckCharacters(const CommittedLine& line, bool tab,
                      std::vector<MessageProblem>* problems) {
   std::string_view text = line.text;
   for (size_t at = 0; at < text.size();) {
+    // Printable ASCII, most of most messages, needs no decoding.
+    unsigned char byte = static_cast<unsigned char>(text[at]);
+    if (byte >= 0x20 && byte < 0x7F) {
+      ++at;
+      continue;
+    }
     size_t length = Utf8SequenceLength(text.substr(at));
     if (length == 0) {
       problems->push_back({line.number, Column(text, at),

@@ -145,6 +145,55 @@ TEST(ProcessTest, OutputLargerThanThePipeBufferArrivesWhole) {
   EXPECT_EQ(ran.output, std::string(3000000, '\0'));
 }
 
+// Runs `sh -c script` with `input` fed to it and standard error apart.
+Ran RunShFed(const std::string& script, const std::string& input,
+             std::string* errors) {
+  Ran ran;
+  Process child;
+  ProcessOptions options;
+  options.input = input;
+  options.errors_apart = true;
+  ran.status = StartProcess("sh", {"-c", script}, &child, options);
+  if (!ran.status.ok()) return ran;
+  ran.status =
+      child.Finish([&](std::string_view piece) { ran.output.append(piece); },
+                   &ran.exit_status);
+  *errors = child.errors();
+  return ran;
+}
+
+// Input larger than a pipe holds reaches a child that reads it as its
+// output comes back (neither side waits on the other); standard error,
+// apart, is kept on its own.
+TEST(ProcessTest, InputIsFedWhileOutputIsReadAndErrorsStayApart) {
+  std::string input;
+  for (int i = 0; i < 200000; ++i) input += std::to_string(i) + "\n";
+  std::string errors;
+  Ran ran = RunShFed("cat; echo said >&2", input, &errors);
+  ASSERT_TRUE(ran.status.ok()) << ran.status.text();
+  EXPECT_EQ(ran.exit_status, 0);
+  EXPECT_EQ(ran.output, input);
+  EXPECT_EQ(errors, "said\n");
+  // Empty input is an ended one.
+  ran = RunShFed("cat; echo end", "", &errors);
+  EXPECT_EQ(ran.output, "end\n");
+}
+
+// A child that never reads its input, or stops early, is no error and no
+// signal to this program; only the start of a flood on standard error is
+// kept.
+TEST(ProcessTest, AChildThatStopsReadingItsInputIsNoError) {
+  std::string errors;
+  Ran ran = RunShFed("head -c 1 >/dev/null; exit 3",
+                     std::string(4 * 1024 * 1024, 'x'), &errors);
+  ASSERT_TRUE(ran.status.ok()) << ran.status.text();
+  EXPECT_EQ(ran.exit_status, 3);
+  ran = RunShFed("head -c 1000000 /dev/zero >&2", "", &errors);
+  ASSERT_TRUE(ran.status.ok()) << ran.status.text();
+  EXPECT_EQ(errors.size(), Process::kMaxErrorBytes);
+  EXPECT_EQ(ran.output, "");
+}
+
 TEST(ProcessTest, EndsWhenTheChildEndsThoughAJobItLeftHoldsThePipe) {
   auto start = std::chrono::steady_clock::now();
   Ran ran = RunSh("sleep 30 & echo $!");

@@ -44,8 +44,9 @@ class PushGateTest : public GitHookTest {
     if (IsSkipped()) return;
     // The program and its links as an install lays them out.
     share_ = root_ + "/share/git-msg";
-    Sh("mkdir -p '" + share_ + "/hooks' '" + share_ + "/server-hooks' && ln -s '" +
-       GitMsgCommand().back() + "' '" + bin_ + "/git-msg'");
+    Sh("mkdir -p '" + share_ + "/hooks' '" + share_ +
+       "/server-hooks' && ln -s '" + GitMsgCommand().back() + "' '" + bin_ +
+       "/git-msg'");
     for (const char* hook : {"pre-push"}) {
       Sh(std::string("ln -s ../../../bin/git-msg '") + share_ + "/hooks/" +
          hook + "'");
@@ -57,8 +58,10 @@ class PushGateTest : public GitHookTest {
     env_["PATH"] = bin_ + ":" + env_["PATH"];
     server_ = root_ + "/srv.git";
     // History from before the convention, on the server before the gate.
-    Sh("git init -q --bare '" + server_ + "' && git init -q . && "
-       "git remote add origin '" + server_ + "'");
+    Sh("git init -q --bare '" + server_ +
+       "' && git init -q . && "
+       "git remote add origin '" +
+       server_ + "'");
     Commit("Initial import");
     Commit("WIP stuff");
     Sh("git checkout -q -b legacy");
@@ -162,8 +165,8 @@ TEST_F(PushGateTest, OldHistoryIsNeverJudgedAgain) {
        "git push origin main"},
       {"a lightweight tag of an old commit", "git tag v0.9 HEAD~1",
        "git push origin v0.9"},
-      {"an annotated tag of an old commit", "git tag -a -m 'Release 1.0' v1.0 legacy",
-       "git push origin v1.0"},
+      {"an annotated tag of an old commit",
+       "git tag -a -m 'Release 1.0' v1.0 legacy", "git push origin v1.0"},
       {"a deletion", "true", "git push origin :legacy"},
       {"git's notes", "git notes add -m 'reviewed by: me' HEAD",
        "git push origin refs/notes/commits"},
@@ -195,7 +198,8 @@ TEST_F(PushGateTest, NewCommitsAreJudgedHoweverTheyCome) {
   Sh("git reset -q --hard " + old_main);
   std::string tagged = Commit("feat: no scope");
   Sh("git tag -a -m 'feat(x): the tag text is not judged' v2 && git reset -q "
-     "--hard " + old_main);
+     "--hard " +
+     old_main);
   EXPECT_EQ(Try("git push origin v2", &out), 1) << out;
   EXPECT_NE(out.find("提交 " + Short(tagged)), std::string::npos) << out;
   EXPECT_EQ(OnServer("v2"), "");
@@ -259,8 +263,8 @@ TEST_F(PushGateTest, MessagesAreJudgedAsCommitted) {
     std::string before = OnServer("main");
     std::string id = Commit(c.message);
     std::string out;
-    EXPECT_EQ(Try("git push origin main", &out) == 0, c.holds)
-        << c.name << "\n" << out;
+    EXPECT_EQ(Try("git push origin main", &out) == 0, c.holds) << c.name << "\n"
+                                                               << out;
     EXPECT_NE(out.find(c.said), std::string::npos) << c.name << "\n" << out;
     if (!c.holds) Sh("git reset -q --hard " + before);
   }
@@ -284,7 +288,9 @@ TEST_F(PushGateTest, MessagesAreJudgedAsCommitted) {
 // one quoted, and the answer is short.
 TEST_F(PushGateTest, AHostilePushShowsNothingRaw) {
   ServerHook("pre-receive");
-  Commit("feat(a): \x1b]0;owned\x07\x1b[2J\xe2\x80\xae" "evil\n");
+  Commit(
+      "feat(a): \x1b]0;owned\x07\x1b[2J\xe2\x80\xae"
+      "evil\n");
   Commit("fix(b): x\n\n" + std::string(10 * 1000 * 1000, 'y') + "\x1b[31m\n");
   Sh("git branch 'odd-ü-$(x)'");
   std::string out;
@@ -304,8 +310,8 @@ TEST_F(PushGateTest, TenThousandRefsInOnePush) {
   ServerHook("pre-receive");
   std::string good = Commit("feat(a): good");
   std::string bad = Commit("bad");
-  Sh("i=0; while [ $i -lt 10000 ]; do echo \"create refs/heads/b/$i " +
-     bad + "\"; i=$((i+1)); done | git update-ref --stdin");
+  Sh("i=0; while [ $i -lt 10000 ]; do echo \"create refs/heads/b/$i " + bad +
+     "\"; i=$((i+1)); done | git update-ref --stdin");
   std::string out;
   EXPECT_EQ(Try("git push -q origin 'refs/heads/b/*:refs/heads/b/*'", &out), 1)
       << out.substr(0, 400);
@@ -331,19 +337,21 @@ TEST_F(PushGateTest, FailsClosed) {
        "echo '" + kZero + " " + kMissing + " refs/heads/x' | '" + hooks +
            "pre-receive'",
        "推送被拒绝: git log: 退出码 128"},
-      {"a line that is not git's", "echo 'garbage' | '" + hooks + "pre-receive'",
+      {"a line that is not git's",
+       "echo 'garbage' | '" + hooks + "pre-receive'",
        "标准输入第 1 行读不懂: \"garbage\""},
-      {"update with two arguments", "'" + hooks + "update' refs/heads/x " + kZero,
-       "update 钩子要三个参数"},
+      {"update with two arguments",
+       "'" + hooks + "update' refs/heads/x " + kZero, "update 钩子要三个参数"},
       {"no git on PATH",
-       "echo '" + kZero + " " + kMissing + " refs/heads/x' | env PATH=/nowhere '" +
-           hooks + "pre-receive'",
+       "echo '" + kZero + " " + kMissing +
+           " refs/heads/x' | env PATH=/nowhere '" + hooks + "pre-receive'",
        "exec: \"git\": executable file not found in $PATH"},
   };
   for (const auto& c : kCases) {
     std::string out;
     EXPECT_EQ(Try("cd '" + server_ + "' && " + c.command, &out), 1)
-        << c.name << "\n" << out;
+        << c.name << "\n"
+        << out;
     EXPECT_NE(out.find(c.said), std::string::npos) << c.name << "\n" << out;
   }
 }
@@ -355,6 +363,9 @@ TEST_F(PushGateTest, PrePushJudgesWhatTheRemoteLacks) {
   Sh("ln -s '" + share_ + "/hooks/pre-push' .git/hooks/");
   std::string before = OnServer("main");
   std::string bad = Commit("oops");
+  // Another remote's refs whose name starts alike hold nothing the remote
+  // has.
+  Sh("git update-ref refs/remotes/origin-fork/main " + bad);
   std::string out;
   EXPECT_EQ(Try("git push origin main", &out), 1) << out;
   EXPECT_NE(out.find("git-msg: 提交 " + Short(bad) + " \"oops\" 不合格式:"),
@@ -374,7 +385,8 @@ TEST_F(PushGateTest, PrePushJudgesWhatTheRemoteLacks) {
   EXPECT_EQ(Try("git push -q origin topic", &out), 0) << out;
   // Another clone moved main; this one has not fetched: a force push would
   // throw away what it never saw judged, so it stops.
-  Sh("git clone -q '" + server_ + "' ../other && cd ../other && "
+  Sh("git clone -q '" + server_ +
+     "' ../other && cd ../other && "
      "git commit -q --allow-empty -m 'feat(other): y' && git push -q origin "
      "main");
   Sh("git checkout -q main");
@@ -412,8 +424,11 @@ TEST_F(PushGateTest, ReadmesCiLineJudgesBaseToHead) {
                out);
   };
   std::string clone = root_ + "/actions";
-  Sh("git init -q '" + clone + "' && cd '" + clone + "' && git remote add "
-     "origin '" + server_ + "' && git fetch -q origin "
+  Sh("git init -q '" + clone + "' && cd '" + clone +
+     "' && git remote add "
+     "origin '" +
+     server_ +
+     "' && git fetch -q origin "
      "'+refs/heads/*:refs/remotes/origin/*' && git checkout -q --detach " +
      head);
   std::string out;
@@ -491,7 +506,8 @@ class ServedPushTest : public PushGateTest {
       close(fd);
       if (up) return;
       ASSERT_LT(std::chrono::steady_clock::now(), deadline)
-          << command << "\n" << ReadFile(root_ + "/server.log");
+          << command << "\n"
+          << ReadFile(root_ + "/server.log");
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   }
@@ -563,15 +579,13 @@ TEST_F(ServedPushTest, SmartHttpThroughLighttpd) {
                 "$HTTP[\"url\"] =~ \"^/git\" {\n"
                 "  cgi.assign = (\"\" => \"\")\n"
                 "  setenv.add-environment = (\"GIT_PROJECT_ROOT\" => \"" +
-                root_ +
-                "\", \"GIT_HTTP_EXPORT_ALL\" => \"\", \"PATH\" => \"" +
+                root_ + "\", \"GIT_HTTP_EXPORT_ALL\" => \"\", \"PATH\" => \"" +
                 env_["PATH"] + "\", \"HOME\" => \"" + home_ +
                 "\", \"GIT_CONFIG_NOSYSTEM\" => \"1\")\n"
                 "}\n");
   Serve("/usr/sbin/lighttpd -D -f '" + root_ + "/lighttpd.conf'", port);
-  GoodLandsBadIsRefused("http://127.0.0.1:" + std::to_string(port) +
-                            "/git/srv.git",
-                        server_);
+  GoodLandsBadIsRefused(
+      "http://127.0.0.1:" + std::to_string(port) + "/git/srv.git", server_);
 }
 
 // ssh to gitolite: Debian's sshd, started here on a loopback port, lets
@@ -580,7 +594,8 @@ TEST_F(ServedPushTest, SmartHttpThroughLighttpd) {
 // `update` for itself).
 TEST_F(ServedPushTest, SshToGitolite) {
   std::string gl = root_ + "/gitolite";
-  Sh("mkdir -p '" + gl + "' && ssh-keygen -q -t ed25519 -N '' -f ../admin && "
+  Sh("mkdir -p '" + gl +
+     "' && ssh-keygen -q -t ed25519 -N '' -f ../admin && "
      "ssh-keygen -q -t ed25519 -N '' -f ../hostkey");
   // gitolite's own home, apart from this user's.
   Sh("HOME='" + gl + "' gitolite setup -pk ../admin.pub >/dev/null");
@@ -589,8 +604,10 @@ TEST_F(ServedPushTest, SshToGitolite) {
   // gitolite push (an administrator on the server), before the gate.
   Sh("HOME='" + gl + "' gitolite push -q '" + served + "' main 2>&1");
   Sh("mkdir -p '" + gl + "/.gitolite/hooks/common' && ln -s '" + share_ +
-     "/server-hooks/pre-receive' '" + gl + "/.gitolite/hooks/common/' && "
-     "HOME='" + gl + "' gitolite setup --hooks-only");
+     "/server-hooks/pre-receive' '" + gl +
+     "/.gitolite/hooks/common/' && "
+     "HOME='" +
+     gl + "' gitolite setup --hooks-only");
   WriteFile(root_ + "/authorized_keys",
             "command=\"env HOME='" + gl + "' PATH='" + env_["PATH"] +
                 "' GIT_CONFIG_NOSYSTEM=1 /usr/share/gitolite3/gitolite-shell "
