@@ -46,9 +46,9 @@ struct Asking {
   Check breaking_check;
 };
 
-// What git says when nothing is staged, with the way out.
+// The stop when nothing is staged, with the way out.
 inline constexpr char kNothingStagedLine[] =
-    "no changes added to commit (use \"git add\" first)";
+    "git-msg: 没有暂存的改动, 要提交的文件请先 git add";
 
 // Asks the six questions through `in` into *commit. The git queries that
 // serve an editor are over (collected, or killed) when it returns.

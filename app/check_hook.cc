@@ -36,8 +36,7 @@ Status ReadMessageFile(const std::string& path,
   struct stat st;
   if (fstat(fd.get(), &st) != 0) return PathError("open", path, errno);
   if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
-    return Status::Error("open " + Quote(path) +
-                         ": not a regular file or a pipe");
+    return Status::Error("open " + Quote(path) + ": 不是普通文件, 也不是管道");
   }
   std::string& text = *text_read;
   size_t searched = 0;  // lines before it are not the scissors line
@@ -74,7 +73,7 @@ Status ReadMessageFile(const std::string& path,
 
 int RunCheck(const std::vector<std::string_view>& args) {
   if (args.empty() || args[0].empty()) {
-    std::cerr << "git-msg: no message file to check\n";
+    std::cerr << "git-msg: 没有给出要检查的说明文件\n";
     return kExitFailure;
   }
   // git's settings, asked for once, where the file shows they matter.

@@ -29,14 +29,16 @@ int InputEnded(std::ostream& err) {
 }
 
 // Keeps `message` (the repository's place for it when known), and says
-// where on `err`; or, when no file could hold it, shows it there.
+// where on `err`, with the command that commits it as `options` asked; or,
+// when no file could hold it, shows it there.
 void Keep(std::string_view message, const std::optional<Repository>& repository,
-          const EarlierAnswers& earlier, std::ostream& err) {
+          const Options& options, const EarlierAnswers& earlier,
+          std::ostream& err) {
   std::string shown;
   Status kept = KeepMessage(message, repository ? &*repository : nullptr,
                             earlier.filled_from(), &shown);
   if (kept.ok()) {
-    err << KeptMessageLine(shown) << '\n';
+    err << KeptMessageLine(shown, options.amend, options.S) << '\n';
   } else {
     ShowMessageInstead(message, err);
   }
@@ -54,18 +56,19 @@ std::optional<Repository> Found(EarlierAnswers& earlier) {
 // in, what was answered is kept as a refused message is (with no process
 // started), but only where a repository was seen: the queries answered for
 // it, or its files are there.
-void KeepAnswered(const Commit& commit, Helpers& helpers, std::ostream& err) {
+void KeepAnswered(const Commit& commit, const Options& options,
+                  Helpers& helpers, std::ostream& err) {
   std::optional<Repository> found = Found(helpers.earlier);
   if (!commit.Subject.empty() && (found || ReadHeadFromFiles())) {
-    Keep(GenerateCommit(commit), found, helpers.earlier, err);
+    Keep(GenerateCommit(commit), found, options, helpers.earlier, err);
   }
 }
 
 // The questions were interrupted: what was typed is kept, and the program
 // ends by the signal.
-int Interrupted(AnswerSource& in, const Commit& commit, Helpers& helpers,
-                std::ostream& err) {
-  KeepAnswered(commit, helpers, err);
+int Interrupted(AnswerSource& in, const Commit& commit, const Options& options,
+                Helpers& helpers, std::ostream& err) {
+  KeepAnswered(commit, options, helpers, err);
   in.EndInterrupted();
   return ExitStatusFor(in.stop()->signal);
 }
@@ -101,7 +104,7 @@ int RunCommitFlow(const Options& options, AnswerSource& in,
     // answers before it are kept, as on every other failure.
     finishing.Now();
     err << kOutOfMemory << '\n';
-    KeepAnswered(commit, helpers, err);
+    KeepAnswered(commit, options, helpers, err);
     return kExitFailure;
   }
   finishing.Now();  // the terminal as it was found, for git and its hooks
@@ -111,7 +114,7 @@ int RunCommitFlow(const Options& options, AnswerSource& in,
     case Asked::kEnded:
       return InputEnded(err);
     case Asked::kInterrupted:
-      return Interrupted(in, commit, helpers, err);
+      return Interrupted(in, commit, options, helpers, err);
     case Asked::kNoRepository:
       err << helpers.earlier.repository().git_says << '\n';
       err.flush();
@@ -134,7 +137,9 @@ int RunCommitFlow(const Options& options, AnswerSource& in,
     out << status.text() << '\n';
     out.flush();
   }
-  if (result.keep) Keep(message, result.repository, helpers.earlier, err);
+  if (result.keep) {
+    Keep(message, result.repository, options, helpers.earlier, err);
+  }
   if (status.ok()) return result.exit_status;
   return ExitStatusFor(status.signal());
 }

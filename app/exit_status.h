@@ -18,7 +18,7 @@ inline constexpr int kExitInterrupted = 128 + 2;
 inline constexpr int kExitQuit = 128 + 3;
 
 // What is said when memory runs out.
-inline constexpr char kOutOfMemory[] = "git-msg: out of memory";
+inline constexpr char kOutOfMemory[] = "git-msg: 内存不足";
 
 // The status a run ends with when `sig` stopped it (the questions, or git):
 // kExitInterrupted for SIGINT, kExitQuit for SIGQUIT, else kExitFailure.

@@ -23,8 +23,7 @@ bool StartedAs(std::string_view argv0, std::string_view name);
 bool AsksFor(std::string_view source);
 
 // What the hook says on the terminal when Ctrl-C, or SIGINT, stops it.
-inline constexpr char kNothingCommitted[] =
-    "git-msg: interrupted, nothing was committed";
+inline constexpr char kNothingCommitted[] = "git-msg: 已中断, 没有提交";
 
 // Runs the hook with git's arguments (the message file, then the source
 // and a commit where there are). It leaves the file alone and returns 0 at

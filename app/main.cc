@@ -42,7 +42,7 @@ int CheckOutput(const gitmsg::OutputBuffer& buffer, std::ostream& out,
                 int status) {
   out.flush();
   if (buffer.error() == 0) return status;
-  std::cerr << "git-msg: write standard output: "
+  std::cerr << "git-msg: 写标准输出失败: "
             << gitmsg::ErrorReason(buffer.error()) << '\n';
   return status == gitmsg::kExitOk ? gitmsg::kExitFailure : status;
 }

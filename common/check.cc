@@ -8,7 +8,7 @@
 namespace gitmsg {
 
 void CheckFailed(const char* file, int line, const char* what) {
-  std::string text = "git-msg: BUG: ";
+  std::string text = "git-msg: 程序出错 (BUG): ";
   text.append(file).append(":").append(std::to_string(line)).append(": ");
   text.append(what).append("\n");
   (void)!write(STDERR_FILENO, text.data(), text.size());

@@ -6,7 +6,8 @@
 
 namespace gitmsg {
 
-// Writes "git-msg: BUG: <file>:<line>: <what>" on standard error and aborts.
+// Writes "git-msg: 程序出错 (BUG): <file>:<line>: <what>" on standard error
+// and aborts.
 [[noreturn]] void CheckFailed(const char* file, int line, const char* what);
 
 }  // namespace gitmsg

@@ -39,9 +39,8 @@
 namespace gitmsg {
 namespace {
 
-constexpr char kPasteCut[] =
-    "git-msg: the paste did not end, and was cut here\r\n";
-constexpr char kEditorProblem[] = "There was a problem with the editor\r\n";
+constexpr char kPasteCut[] = "git-msg: 粘贴的内容没有结束, 在这里截断了\r\n";
+constexpr char kEditorProblem[] = "git-msg: 编辑器出错, 答案没有改\r\n";
 
 class LineEditor : public AnswerSource {
  public:

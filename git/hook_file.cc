@@ -79,7 +79,7 @@ Status WriteMessageFile(const std::string& given, std::string_view message,
   // Only a file is replaced: a FIFO or a directory is no message file.
   if (S_ISDIR(st.st_mode)) return PathError("open", given, EISDIR);
   if (!S_ISREG(st.st_mode)) {
-    return Status::Error("open " + Quote(given) + ": not a regular file");
+    return Status::Error("open " + Quote(given) + ": 不是普通文件");
   }
   TempFile file;
   Status status = file.CreateBeside(path, 0666, ".git_msg_");

@@ -15,8 +15,8 @@
 namespace gitmsg {
 namespace {
 
-constexpr char kMessageStart[] = "----- git-msg: the message -----";
-constexpr char kMessageEnd[] = "----- git-msg: end of the message -----";
+constexpr char kMessageStart[] = "----- git-msg: 提交说明 -----";
+constexpr char kMessageEnd[] = "----- git-msg: 提交说明到此为止 -----";
 
 constexpr size_t kMaxMessageBytes = 4 * 1024 * 1024;
 constexpr size_t kMaxPointerBytes = 4096;
@@ -44,10 +44,10 @@ Status KeepInRepository(std::string_view message, const Repository& repository,
                         std::string* shown) {
   LockFile lock;
   Status status = lock.Acquire(repository.index + ".lock");
-  if (status.IsBusy()) return Status::Busy("the repository is busy");
+  if (status.IsBusy()) return Status::Busy("仓库正忙");
   if (!status.ok()) return status;
   if (!Replaceable(repository, message, filled_from)) {
-    return Status::Error("COMMIT_EDITMSG holds another message");
+    return Status::Error("COMMIT_EDITMSG 里是另一条说明");
   }
   // A new file renamed over the old one: COMMIT_EDITMSG is never half
   // written.
@@ -83,7 +83,7 @@ Status KeepInTempDirectory(std::string_view message, std::string* shown) {
   if (status.ok()) status = file.WriteAll(message);
   if (!status.ok()) return status;
   if (!ShowablePath(file.path())) {
-    return Status::Error("the temporary directory's path cannot be shown");
+    return Status::Error("临时目录的路径无法原样显示");
   }
   *shown = file.path();
   file.Keep();
@@ -162,15 +162,17 @@ std::optional<std::string> PrivatelyKept(const Repository& repository) {
   return path;
 }
 
-std::string KeptMessageLine(const std::string& path) {
+std::string KeptMessageLine(const std::string& path, bool amend, bool sign) {
   std::string word = ShellWord(path);
-  return "git-msg: the message is kept in " + word +
-         "; to commit it: git commit -F " + word;
+  std::string command = "git commit";
+  if (amend) command += " --amend";
+  if (sign) command += " -S";
+  return "git-msg: 提交说明保存在 " + word + ", 用它提交: " + command + " -F " +
+         word;
 }
 
 void ShowMessageInstead(std::string_view message, std::ostream& err) {
-  err << "git-msg: no file could keep the message; it follows, between two "
-         "marker lines\n"
+  err << "git-msg: 没有文件能保存这条提交说明, 它在下面两行标记之间\n"
       << kMessageStart << '\n';
   // Line by line: a line that could act on the terminal is quoted.
   for (const TextLine& line : Lines(message)) {

@@ -55,9 +55,12 @@ std::optional<std::string> PrivatelyKept(const Repository& repository);
 bool ShowablePath(std::string_view path);
 
 // Returns the line, without a line feed, that tells where the message is
-// kept: "git-msg: the message is kept in <path>; to commit it: git commit -F
-// <path>", the path single-quoted for sh, bash and zsh where it needs to be.
-std::string KeptMessageLine(const std::string& path);
+// kept and, last on it so that it can be copied, the command that commits
+// it as the run would have: "git-msg: 提交说明保存在 <path>, 用它提交: git
+// commit [--amend] [-S] -F <path>", the options in the order the run gives
+// them to git, the path single-quoted for sh, bash and zsh where it needs
+// to be.
+std::string KeptMessageLine(const std::string& path, bool amend, bool sign);
 
 // Writes to `err` a line saying that no file could keep the message, then
 // the message between two marker lines, so that it is at least in the

@@ -7,6 +7,7 @@
 
 #include <sstream>
 
+#include "common/text.h"
 #include "system/small_file.h"
 
 namespace gitmsg {
@@ -27,10 +28,24 @@ TEST(KeptMessageLineTest, QuotesAPathOnlyWhereAShellNeedsIt) {
       {"/r/中文/x", "'/r/中文/x'"},
   };
   for (const auto& c : kCases) {
-    EXPECT_EQ(KeptMessageLine(c.path),
-              std::string("git-msg: the message is kept in ") + c.word +
-                  "; to commit it: git commit -F " + c.word);
+    EXPECT_EQ(KeptMessageLine(c.path, false, false),
+              std::string("git-msg: 提交说明保存在 ") + c.word +
+                  ", 用它提交: git commit -F " + c.word);
   }
+}
+
+// The command redoes what the run was asked, in the order the run gives
+// git its options.
+TEST(KeptMessageLineTest, TheCommandKeepsAmendAndSign) {
+  const std::string kPath = "/tmp/git_msg_kept_1";
+  EXPECT_NE(KeptMessageLine(kPath, true, false)
+                .find(": git commit --amend -F /tmp/git_msg_kept_1"),
+            std::string::npos);
+  EXPECT_NE(KeptMessageLine(kPath, false, true)
+                .find(": git commit -S -F /tmp/git_msg_kept_1"),
+            std::string::npos);
+  EXPECT_TRUE(EndsWith(KeptMessageLine(kPath, true, true),
+                       ": git commit --amend -S -F /tmp/git_msg_kept_1"));
 }
 
 TEST(KeptMessageLineTest, WhatCannotBeShown) {
@@ -48,11 +63,10 @@ TEST(ShowMessageInsteadTest, EscapesWhatCouldActOnTheTerminal) {
   std::ostringstream err;
   ShowMessageInstead("fix(a): b\n\n\tindented 中文\nbad \x1b[2J\xc2\x9b", err);
   EXPECT_EQ(err.str(),
-            "git-msg: no file could keep the message; it follows, between "
-            "two marker lines\n"
-            "----- git-msg: the message -----\n"
+            "git-msg: 没有文件能保存这条提交说明, 它在下面两行标记之间\n"
+            "----- git-msg: 提交说明 -----\n"
             "fix(a): b\n\n\tindented 中文\n\"bad \\x1b[2J\\u009b\"\n"
-            "----- git-msg: end of the message -----\n");
+            "----- git-msg: 提交说明到此为止 -----\n");
 }
 
 // COMMIT_EDITMSG cannot be written: the temporary directory keeps it.

@@ -38,7 +38,7 @@ Status ReadSmallFile(const std::string& path, size_t max,
   struct stat st;
   if (fstat(fd.get(), &st) != 0) return PathError("open", path, errno);
   if (!S_ISREG(st.st_mode)) {
-    return Status::Error("open " + Quote(path) + ": not a regular file");
+    return Status::Error("open " + Quote(path) + ": 不是普通文件");
   }
   if (static_cast<unsigned long long>(st.st_size) > max) {
     return PathError("read", path, EFBIG);

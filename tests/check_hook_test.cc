@@ -229,8 +229,7 @@ TEST_F(CheckHookTest, GitsBlockWithALetterAsItsCommentText) {
 TEST_F(CheckHookTest, AMessageBeyondAnyBoundIsRefusedBounded) {
   std::string check = hooks_ + "/commit-msg";
   std::string said = Sh("'" + check + "' /dev/zero 2>&1; echo $?");
-  EXPECT_NE(said.find("not a regular file or a pipe"), std::string::npos)
-      << said;
+  EXPECT_NE(said.find("不是普通文件, 也不是管道"), std::string::npos) << said;
   EXPECT_EQ(said.substr(said.size() - 2), "1\n") << said;
   // One word of 300 MB as the header, through a pipe.
   std::string out =

@@ -652,13 +652,13 @@ TEST_F(ListingTest, AFailingEditorLeavesTheLineAndSaysSo) {
   screen.Type("1\rcore\rsubject\rFirst paragraph");
   ASSERT_TRUE(screen.Settle());
   screen.Press("C-x C-e");
-  ASSERT_TRUE(screen.WaitFor("There was a problem with the editor"));
+  ASSERT_TRUE(screen.WaitFor("git-msg: 编辑器出错, 答案没有改"));
   ASSERT_TRUE(screen.Settle());
   std::vector<std::string> rows = screen.Rows();
   EXPECT_EQ(RowsHolding(rows, kBodyMark), 1) << screen.Drawn();
   EXPECT_EQ(LastRows(screen.Drawn(), 2),
             (std::vector<std::string>{
-                "There was a problem with the editor",
+                "git-msg: 编辑器出错, 答案没有改",
                 "对本次提交进行完整描述(选填): First paragraph"}))
       << screen.Drawn();
   screen.Type(" more\r\r\r");

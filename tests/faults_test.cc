@@ -144,7 +144,7 @@ TEST_F(FaultsTest, AboutScreenThatCannotBeWrittenIsAnError) {
   };
   RunResult r = Run({"-author"}, "");
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.err, "git-msg: write standard output: no space left on device\n");
+  EXPECT_EQ(r.err, "git-msg: 写标准输出失败: no space left on device\n");
 }
 
 TEST_F(FaultsTest, OutputOnANonBlockingPipeArrivesWhole) {
@@ -167,7 +167,7 @@ TEST_F(FaultsTest, OutputThatCannotBeWrittenIsReportedAfterTheCommit) {
   };
   RunResult r = Run({}, "1\ncore\nadd login\n\n\n\n");
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.err, "git-msg: write standard output: no space left on device\n");
+  EXPECT_EQ(r.err, "git-msg: 写标准输出失败: no space left on device\n");
   EXPECT_TRUE(GitRan());
 }
 

@@ -324,8 +324,7 @@ TEST_F(FilledAnswersTest, ASecondCommitWhileTheQuestionsAreAskedKeepsOurs) {
   term.Type("\r\r\r");
   int status = term.Wait();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << term.screen();
-  EXPECT_NE(term.screen().find("git-msg: the message is kept in "),
-            std::string::npos)
+  EXPECT_NE(term.screen().find("git-msg: 提交说明保存在 "), std::string::npos)
       << term.screen();
   EXPECT_EQ(Sh("git log -1 --format=%s"), "other\n");
   EXPECT_EQ(ReadFile(repo_ + "/.git/COMMIT_EDITMSG"),
@@ -486,8 +485,7 @@ TEST_F(FilledAnswersTest, AKeptMessageWhoseFirstLineIsHeadsIsNotFilledIn) {
             0755);
   RunResult piped = ScratchTest::Run({}, "1\ncore\nadd\n\n\n\n");
   EXPECT_EQ(piped.exit_code, 1);
-  EXPECT_NE(piped.err.find("git-msg: the message is kept in "),
-            std::string::npos)
+  EXPECT_NE(piped.err.find("git-msg: 提交说明保存在 "), std::string::npos)
       << piped.err;
   EXPECT_EQ(Message(), "feat(core): add\n\nChange-Id: I1\n");
   Sh("rm .git/hooks/commit-msg .git/hooks/post-commit");
@@ -546,8 +544,7 @@ TEST_F(FilledAnswersTest, QuittingAfterTheSubjectKeepsWhatWasTyped) {
           << status << screen_;
     }
     if (c.end != SIGHUP) {
-      EXPECT_NE(screen_.find("git-msg: the message is kept in "),
-                std::string::npos)
+      EXPECT_NE(screen_.find("git-msg: 提交说明保存在 "), std::string::npos)
           << screen_;
       EXPECT_TRUE(SameModes(before_, after_));
     }
@@ -596,7 +593,7 @@ TEST_F(FilledAnswersTest, NothingIsAskedForNothing) {
       {"outside a repository", root_, tmp_, 128, "fatal: not a git repository",
        true},
       {"nothing staged", repo_, tmp_, 1,
-       "no changes added to commit (use \"git add\" first)\r\n", true},
+       "git-msg: 没有暂存的改动, 要提交的文件请先 git add\r\n", true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);

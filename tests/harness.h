@@ -88,9 +88,11 @@ class ScratchTest : public ::testing::Test {
   static std::vector<std::string> MessageFiles(
       const std::string& dir, const std::string& prefix = "git_commit_");
   // The line that says where a message is kept.
-  static std::string KeptLine(const std::string& path) {
-    return "git-msg: the message is kept in " + path +
-           "; to commit it: git commit -F " + path + "\n";
+  // `options` as the run had them: "", " --amend", " -S", " --amend -S".
+  static std::string KeptLine(const std::string& path,
+                              const std::string& options = "") {
+    return "git-msg: 提交说明保存在 " + path + ", 用它提交: git commit" +
+           options + " -F " + path + "\n";
   }
 
   std::vector<std::string> EnvStrings() const;

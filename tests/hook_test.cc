@@ -21,7 +21,7 @@ namespace {
 
 constexpr char kAnswers[] = "1\rcore\radd\r\r\r\r";
 constexpr char kAsked[] = "feat(core): add\n";
-constexpr char kHookLine[] = "git-msg: interrupted, nothing was committed";
+constexpr char kHookLine[] = "git-msg: 已中断, 没有提交";
 
 class HookTest : public GitHookTest {
  protected:
@@ -388,7 +388,7 @@ TEST_F(HookTest, AnOddMessageFileIsWrittenThroughOrRefused) {
       {"read-only", "echo '# git' > MSG && chmod 444 MSG", 0, ""},
       {"private", "echo '# git' > MSG && chmod 600 MSG", 0, ""},
       {"a FIFO", "mkfifo MSG", 1,
-       "git-msg: open \"" + file + "\": not a regular file"},
+       "git-msg: open \"" + file + "\": 不是普通文件"},
       {"a directory", "mkdir MSG", 1,
        "git-msg: open \"" + file + "\": is a directory"},
   };

@@ -34,7 +34,7 @@ TEST_F(InputTest, APasteThatNeverEndsIsCutAfterAPause) {
   Terminal term(EnvStrings(), repo_);
   At(term, kTypeMark, "1\r");
   At(term, kScopeMark, "\x1b[200~core\rmore");
-  ASSERT_TRUE(term.WaitFor("the paste did not end", 10)) << term.screen();
+  ASSERT_TRUE(term.WaitFor("粘贴的内容没有结束", 10)) << term.screen();
   term.Type(" x\r");
   At(term, kSubjectMark, "s\r\r\r\r");
   int status = term.Wait();
@@ -63,7 +63,7 @@ TEST_F(InputTest, MemoryStaysBoundedAtATerminal) {
     size_t body;           // the body's length, as committed
   } const kCases[] = {
       {"a paste that never ends", "\x1b[200~" + std::string(8 << 20, 'x'),
-       "the paste did not end", 2u << 20},
+       "粘贴的内容没有结束", 2u << 20},
       {"a body killed and yanked back 30 times",
        [&] {
          std::string keys = "\x1b[200~" + mega + "\x1b[201~";

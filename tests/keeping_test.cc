@@ -17,8 +17,8 @@ namespace {
 
 constexpr char kAnswers[] = "1\ncore\nadd login\n\n\n#7\n";
 constexpr char kLaidOut[] = "feat(core): add login\n\nCloses fix #7";
-constexpr char kKeptPrefix[] = "git-msg: the message is kept in ";
-constexpr char kCommand[] = "; to commit it: git commit -F ";
+constexpr char kKeptPrefix[] = "git-msg: 提交说明保存在 ";
+constexpr char kCommand[] = ", 用它提交: git commit -F ";
 
 class KeepingTest : public ScratchTest {
  protected:
@@ -100,8 +100,7 @@ TEST_F(KeepingTest, GitEndedAfterItCommittedKeepsNothing) {
     for (const auto& entry : c.env) env_.erase(entry.first);
     EXPECT_EQ(r.exit_code, 1);
     if (c.kept) {
-      EXPECT_NE(r.err.find("git-msg: the message is kept in "),
-                std::string::npos)
+      EXPECT_NE(r.err.find("git-msg: 提交说明保存在 "), std::string::npos)
           << r.err;
     } else {
       EXPECT_EQ(r.err, "");
@@ -170,7 +169,7 @@ TEST_F(KeepingTest, MemoryThatRunsOutAfterTheSubjectKeepsTheAnswers) {
          command + ") >/dev/null 2>../err; echo $?");
   EXPECT_EQ(status, "1\n");
   std::string err = ReadFile(root_ + "/err");
-  EXPECT_NE(err.find("git-msg: out of memory"), std::string::npos) << err;
+  EXPECT_NE(err.find("git-msg: 内存不足"), std::string::npos) << err;
   ASSERT_NE(err.find(kKeptPrefix), std::string::npos) << err;
   EXPECT_EQ(Sh("cat " + CommandWord(err)), "feat(core): add login\n\n");
 }
@@ -197,9 +196,49 @@ TEST_F(KeepingTest, AHeadMovedElsewhereIsNoCommitOfOurs) {
     RunResult r = Run(c.args, kAnswers);
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_NE(Sh("git rev-parse HEAD"), head);
-    EXPECT_EQ(r.err, KeptLine(repo_ + "/.git/COMMIT_EDITMSG"));
+    EXPECT_EQ(r.err, KeptLine(repo_ + "/.git/COMMIT_EDITMSG",
+                              c.args.empty() ? "" : " --amend"));
     EXPECT_EQ(ReadFile(repo_ + "/.git/COMMIT_EDITMSG"), kLaidOut);
   }
+}
+
+// The kept command redoes what the run was asked: pasted into a shell once
+// the fault is mended, it amends after a refused -amend, and signs after a
+// -S that could not sign (a throwaway ssh key).
+TEST_F(KeepingTest, TheKeptCommandAmendsAndSignsAsTheRunWould) {
+  const std::string kFrom = "用它提交: ";
+  auto command_of = [&](const std::string& err) {
+    size_t at = err.find(kFrom);
+    if (at == std::string::npos) return std::string();
+    at += kFrom.size();
+    return err.substr(at, err.find('\n', at) - at);
+  };
+  // -amend refused by a pre-commit hook.
+  Sh("git commit -q -m second");
+  std::string count = Sh("git rev-list --count HEAD");
+  Hook(repo_, "pre-commit", "exit 1");
+  RunResult r = Run({"-amend"}, kAnswers);
+  EXPECT_EQ(r.exit_code, 1);
+  std::string command = command_of(r.err);
+  EXPECT_EQ(command.rfind("git commit --amend -F ", 0), 0u) << r.err;
+  Sh("rm .git/hooks/pre-commit");
+  env_["LINE"] = command;
+  Sh("sh -c \"$LINE\" >/dev/null");
+  EXPECT_EQ(Sh("git rev-list --count HEAD"), count);
+  EXPECT_EQ(Sh("git log -1 --format=%B"), std::string(kLaidOut) + "\n\n");
+  // -S with a signing key that is not there.
+  Sh("ssh-keygen -q -t ed25519 -N '' -f ../key && git config gpg.format ssh "
+     "&& git config user.signingkey ../missing.pub && date +%N >> a.txt && "
+     "git add a.txt");
+  r = Run({"-S"}, kAnswers);
+  EXPECT_EQ(r.exit_code, 128) << r.err;  // git's own status
+  command = command_of(r.err);
+  EXPECT_EQ(command.rfind("git commit -S -F ", 0), 0u) << r.err;
+  Sh("git config user.signingkey \"$PWD/../key.pub\"");
+  env_["LINE"] = command;
+  Sh("sh -c \"$LINE\" >/dev/null");
+  EXPECT_NE(Sh("git cat-file commit HEAD").find("gpgsig"), std::string::npos);
+  EXPECT_EQ(Sh("git log -1 --format=%s"), "feat(core): add login\n");
 }
 
 // Another `git commit` waits for its editor (it holds no lock meanwhile)
@@ -314,11 +353,10 @@ TEST_F(KeepingTest, WhenNoFileCanHoldItTheMessageIsShown) {
   RunResult r = Run({}, "1\ncore\nadd \x1b[2Jlogin\n\n\n#7\n");
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_FALSE(HoldsControls(r.err)) << r.err;
-  EXPECT_EQ(r.err.rfind("git-msg: no file could keep the message", 0), 0u)
-      << r.err;
-  EXPECT_NE(r.err.find("\n----- git-msg: the message -----\n\"feat(core): "
+  EXPECT_EQ(r.err.rfind("git-msg: 没有文件能保存这条提交说明", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find("\n----- git-msg: 提交说明 -----\n\"feat(core): "
                        "add \\x1b[2Jlogin\"\n\nCloses fix #7\n"
-                       "----- git-msg: end of the message -----\n"),
+                       "----- git-msg: 提交说明到此为止 -----\n"),
             std::string::npos)
       << r.err;
 }

@@ -146,8 +146,7 @@ TEST_F(TerminalRealGitTest, CtrlCAtAHooksQuestionKeepsTheMessage) {
   ASSERT_TRUE(term.WaitFor("Really commit? [y/N]")) << term.screen();
   term.Type("\x03");
   ASSERT_TRUE(term.WaitFor("signal: interrupt\r\n")) << term.screen();
-  ASSERT_TRUE(term.WaitFor("git-msg: the message is kept in "))
-      << term.screen();
+  ASSERT_TRUE(term.WaitFor("git-msg: 提交说明保存在 ")) << term.screen();
   // Ended by Ctrl-C, as a shell sees it: status 130.
   int status = term.Wait();
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
