@@ -8,6 +8,8 @@ const CommitType CommitTypes[kCommitTypeCount] = {
     {"test", "测试用例"},  {"chore", "构建变动"},
 };
 
+static_assert(kChoreType + 1 == kCommitTypeCount, "an index for each entry");
+
 const CommitType* FindCommitType(std::string_view name) {
   for (const CommitType& type : CommitTypes) {
     if (type.Name == name) return &type;

@@ -19,6 +19,18 @@ inline constexpr size_t kCommitTypeCount = 8;
 // The catalogue, in the order it is listed; entry i is number i + 1.
 extern const CommitType CommitTypes[kCommitTypeCount];
 
+// The entries by their place in the catalogue, for what refers to one.
+enum CommitTypeIndex : size_t {
+  kFeatType,
+  kFixType,
+  kDocsType,
+  kStyleType,
+  kRefactorType,
+  kPerfType,
+  kTestType,
+  kChoreType,
+};
+
 // Returns the entry whose Name is `name` byte for byte, or nullptr.
 const CommitType* FindCommitType(std::string_view name);
 

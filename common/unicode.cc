@@ -247,7 +247,10 @@ bool IsWhiteSpace(char32_t c) {
 bool IsInvisible(char32_t c) {
   if (IsControl(c)) return true;
   if (IsFormat(c)) return c != 0x200C && c != 0x200D;
-  return c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0;
+  // Fillers that draw nothing: Hangul's, the Braille blank, the combining
+  // grapheme joiner.
+  return c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0 ||
+         c == 0x2800 || c == 0x034F;
 }
 
 bool IsShowable(std::string_view text, bool line_breaks) {

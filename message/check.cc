@@ -19,13 +19,14 @@ constexpr std::string_view kGitsOwnHeaders[] = {
 // Full-width look-alikes an input method types for the header's delimiters.
 struct LookAlike {
   std::string_view wide;
+  char ascii;             // what it stands for
   std::string_view text;  // what is wrong and how to mend it
 };
 constexpr LookAlike kLookAlikes[] = {
-    {"（", "\"（\" 是全角括号, 请改为半角的 \"(\""},
-    {"）", "\"）\" 是全角括号, 请改为半角的 \")\""},
-    {"：", "\"：\" 是全角冒号, 请改为半角的 \": \"(冒号后跟一个空格)"},
-    {"！", "\"！\" 是全角感叹号, 请改为半角的 \"!\""},
+    {"（", '(', "\"（\" 是全角括号, 请改为半角的 \"(\""},
+    {"）", ')', "\"）\" 是全角括号, 请改为半角的 \")\""},
+    {"：", ':', "\"：\" 是全角冒号, 请改为半角的 \": \"(冒号后跟一个空格)"},
+    {"！", '!', "\"！\" 是全角感叹号, 请改为半角的 \"!\""},
 };
 
 // The 1-based column, in characters, of byte `at` of `line`; a byte that
@@ -52,137 +53,238 @@ std::string TypeList() {
   return list;
 }
 
-std::string Layout(std::string_view type) {
-  std::string layout = "请写成 \"";
-  layout.append(type.empty() ? "feat" : type).append("(范围): 主题\"");
-  return layout;
+// "<type>(范围): 主题" in quotes, laid out as the layout lays a header
+// out, and the hint "请写成 ..." with it; "类型" stands for a type that is
+// not the catalogue's.
+std::string Shape(std::string_view type) {
+  std::string example;
+  AppendHeader(type.empty() ? "类型" : type, "范围", false, "主题", &example);
+  return "\"" + example + "\"";
+}
+std::string Layout(std::string_view type) { return "请写成 " + Shape(type); }
+
+// What an unknown type most likely meant, by meaning or by case: the
+// catalogue's entry, or nullptr.
+const CommitType* NearestType(std::string_view type) {
+  struct Nearest {
+    std::string_view word;
+    CommitTypeIndex meant;
+  };
+  static constexpr Nearest kNearest[] = {
+      {"build", kChoreType},      {"ci", kChoreType},
+      {"deps", kChoreType},       {"release", kChoreType},
+      {"feature", kFeatType},     {"features", kFeatType},
+      {"add", kFeatType},         {"bugfix", kFixType},
+      {"hotfix", kFixType},       {"bug", kFixType},
+      {"doc", kDocsType},         {"tests", kTestType},
+      {"performance", kPerfType}, {"format", kStyleType},
+      {"lint", kStyleType},       {"refactoring", kRefactorType},
+  };
+  std::string lower(type);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  if (const CommitType* same = FindCommitType(lower)) return same;
+  for (const Nearest& nearest : kNearest) {
+    if (nearest.word == lower) return &CommitTypes[nearest.meant];
+  }
+  return nullptr;
 }
 
-// The first character of `line` that may not be in a message: a byte that
-// is not UTF-8, a control character (a tab only where `tab` allows it) or
-// an invisible one. Adds the problem; returns whether there was one.
+// True iff `c` is a pictograph an emoji sequence joins (the emoji blocks
+// and the older symbols).
+bool IsPictograph(char32_t c) {
+  return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF);
+}
+
+// True iff `c` dresses the character before it without being one: a
+// variation selector or a skin tone.
+bool DressesEmoji(char32_t c) {
+  return c == 0xFE0F || c == 0xFE0E || (c >= 0x1F3FB && c <= 0x1F3FF);
+}
+
+// The characters of `line` that may not be in a message: a byte that is
+// not UTF-8, a control character (a tab only where `tab` allows it), an
+// invisible one (a zero-width joiner only inside an emoji sequence, an
+// emoji on both sides). Adds a problem for each of the first
+// kMaxCharacterProblems; returns whether there was one.
+constexpr size_t kMaxCharacterProblems = 10;
 bool CheckCharacters(const CommittedLine& line, bool tab,
                      std::vector<MessageProblem>* problems) {
   std::string_view text = line.text;
+  size_t found = 0;
+  char32_t base = 0;  // the last character that is not an emoji's dress
+  auto say = [&](size_t at, std::string what) {
+    if (found++ < kMaxCharacterProblems) {
+      problems->push_back({line.number, Column(text, at), std::move(what)});
+    }
+  };
   for (size_t at = 0; at < text.size();) {
     // Printable ASCII, most of most messages, needs no decoding.
     unsigned char byte = static_cast<unsigned char>(text[at]);
     if (byte >= 0x20 && byte < 0x7F) {
+      base = byte;
       ++at;
       continue;
     }
     size_t length = Utf8SequenceLength(text.substr(at));
     if (length == 0) {
-      problems->push_back({line.number, Column(text, at),
-                           "有不是 UTF-8 的字节, 请改用 UTF-8 编码"});
-      return true;
+      say(at, "有不是 UTF-8 的字节, 请改用 UTF-8 编码");
+      base = 0;
+      ++at;
+      continue;
     }
     char32_t c = DecodeUtf8(text.substr(at), length);
-    if (c == '\t' && !tab) {
-      problems->push_back(
-          {line.number, Column(text, at), "标题中有制表符, 请改为空格"});
-      return true;
+    bool joins = false;
+    if (c == 0x200D && IsPictograph(base)) {
+      std::string_view next = text.substr(at + length);
+      size_t next_length = Utf8SequenceLength(next);
+      joins = next_length != 0 && IsPictograph(DecodeUtf8(next, next_length));
     }
-    if (c != '\t' && IsInvisible(c)) {
+    if (c == '\t' && !tab) {
+      say(at, "标题中有制表符, 请改为空格");
+    } else if (c == 0x200C || (c == 0x200D && !joins) ||
+               (c != '\t' && IsInvisible(c))) {
       char code[16];
       snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-      problems->push_back({line.number, Column(text, at),
-                           std::string("有看不见的字符 ") + code + ", 请删除"});
-      return true;
+      say(at, std::string("有看不见的字符 ") + code + ", 请删除");
     }
+    if (!DressesEmoji(c) && c != 0x200D) base = c;
     at += length;
   }
-  return false;
+  return found > 0;
 }
 
-// Says what keeps `line` (no header ReadHeader reads back) from being one.
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Says what keeps `line` (no header ReadHeader reads back) from being one:
+// every fault of its shape, each where it is.
 void DiagnoseHeader(const CommittedLine& line,
                     std::vector<MessageProblem>* problems) {
-  std::string_view text = line.text;
+  const std::string_view text = line.text;
+  // The look-alikes, up to and with the first colon of either width (past
+  // it, they are the subject's), named; then read as the ASCII they stand
+  // for. Each is one character either way, so columns stay.
+  size_t colon_at = std::min(text.find(':'), text.find("："));
+  size_t region =
+      colon_at == std::string_view::npos ? text.size() : colon_at + 3;
+  std::string plain;
+  bool wide_colon = false;
+  for (size_t at = 0; at < text.size();) {
+    const LookAlike* wide = nullptr;
+    for (const LookAlike& pair : kLookAlikes) {
+      if (at < region && StartsWith(text.substr(at), pair.wide)) wide = &pair;
+    }
+    if (wide == nullptr) {
+      plain += text[at++];
+      continue;
+    }
+    problems->push_back(
+        {line.number, Column(text, at), std::string(wide->text)});
+    plain += wide->ascii;
+    wide_colon = wide_colon || wide->ascii == ':';
+    at += wide->wide.size();
+  }
+  const std::string_view header = plain;
   auto say = [&](size_t at, std::string what) {
-    problems->push_back({line.number, Column(text, at), std::move(what)});
+    problems->push_back({line.number, Column(header, at), std::move(what)});
   };
   size_t type_end = 0;
-  while (type_end < text.size()) {
-    char c = text[type_end];
+  while (type_end < header.size()) {
+    char c = header[type_end];
     bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                 (c >= '0' && c <= '9') || c == '-' || c == '_';
     if (!word) break;
     ++type_end;
   }
-  std::string_view type = text.substr(0, type_end);
-  bool known = FindCommitType(type) != nullptr;
+  std::string_view type = header.substr(0, type_end);
+  size_t at = type_end;
+  while (at < header.size() && IsBlank(header[at])) ++at;
+  bool shaped = at < header.size() &&
+                (header[at] == '(' || header[at] == ':' || header[at] == '!');
+  if (!shaped) {
+    // Not "type(scope): subject" at all (a sentence, a version number):
+    // no type to blame, only the shape.
+    say(0, "标题不是 " + Shape("") + " 的格式, 类型是其中之一: " + TypeList());
+    return;
+  }
+  const CommitType* known = FindCommitType(type);
   if (type.empty()) {
     say(0, "标题应以类型开头, 类型是其中之一: " + TypeList());
-  } else if (!known) {
-    say(0, "\"" + CutToCharacters(type, kMaxQuoted) +
-               "\" 不是可用的类型, 请改为其中之一: " + TypeList());
-  }
-  // The look-alikes, up to and with the first colon of either width: past
-  // it, they are the subject's.
-  size_t colon = text.find(':');
-  size_t wide_colon = text.find("：");
-  size_t region = std::min(colon, wide_colon);
-  region = region == std::string_view::npos ? text.size() : region + 3;
-  bool look_alike = false;
-  for (size_t at = 0; at < region && at < text.size(); ++at) {
-    for (const LookAlike& pair : kLookAlikes) {
-      if (StartsWith(text.substr(at), pair.wide)) {
-        say(at, std::string(pair.text));
-        look_alike = true;
-      }
+  } else if (known == nullptr) {
+    std::string what =
+        "\"" + CutToCharacters(type, kMaxQuoted) + "\" 不是可用的类型, ";
+    if (const CommitType* nearest = NearestType(type)) {
+      what += "最接近的是 \"" + std::string(nearest->Name) + "\", 类型是";
+    } else {
+      what += "请改为";
     }
+    say(0, what + "其中之一: " + TypeList());
   }
-  if (look_alike || type.empty()) return;
-  std::string_view known_type = known ? type : std::string_view();
-  size_t at = type_end;
-  if (at < text.size() && text[at] == '(') {
+  std::string_view shown_type = known != nullptr ? type : std::string_view();
+  if (at > type_end) say(type_end, "类型后多了空白, 请删除");
+  if (header[at] == '(') {
     // The scope ends as ReadHeader ends it, else at its first ")".
-    size_t close = ScopeEnd(text, at);
-    if (close == std::string_view::npos) close = text.find(')', at);
+    size_t close = ScopeEnd(header, at);
+    if (close == std::string_view::npos) close = header.find(')', at);
     if (close == std::string_view::npos) {
-      say(at, "范围缺少右括号 \")\", " + Layout(known_type));
+      say(at, "范围缺少右括号 \")\", " + Layout(shown_type));
       return;
     }
-    std::string_view scope = text.substr(at + 1, close - at - 1);
-    if (TrimSpace(scope).empty()) {
+    std::string_view scope = header.substr(at + 1, close - at - 1);
+    std::string_view trimmed = TrimSpace(scope);
+    if (trimmed.empty()) {
       say(at, "范围是空的, 请在括号中写上范围");
-      return;
-    }
-    if (TrimSpace(scope) != scope) {
-      say(at + 1, "范围两端有空白, 请删除");
-      return;
+    } else {
+      if (trimmed.data() != scope.data()) say(at + 1, "范围前多了空白, 请删除");
+      size_t trimmed_end =
+          static_cast<size_t>(trimmed.data() - header.data()) + trimmed.size();
+      if (trimmed_end != close) say(trimmed_end, "范围后多了空白, 请删除");
     }
     at = close + 1;
   } else {
-    say(at, "缺少范围, " + Layout(known_type));
-    if (at >= text.size() || (text[at] != '!' && text[at] != ':')) return;
+    say(at, "缺少范围, " + Layout(shown_type));
   }
-  if (at < text.size() && text[at] == '!') ++at;
-  if (at >= text.size() || text[at] != ':') {
-    say(at, "缺少冒号, " + Layout(known_type));
+  if (at < header.size() && header[at] == '!') ++at;
+  size_t blanks = at;
+  while (at < header.size() && IsBlank(header[at])) ++at;
+  if (at >= header.size() || header[at] != ':') {
+    say(blanks, "缺少冒号, " + Layout(shown_type));
     return;
   }
-  std::string_view rest = text.substr(at + 1);
+  if (at > blanks) say(blanks, "冒号前多了空白, 请删除");
+  std::string_view rest = header.substr(at + 1);
   if (TrimSpace(rest).empty()) {
     say(at, "主题是空的, 请在 \": \" 后写上主题");
     return;
   }
-  if (rest[0] != ' ') {
+  // Blanks an input method types after a colon, that look like a space.
+  if (StartsWith(rest, "\u3000")) {
+    say(at + 1, "冒号后是全角空格 (U+3000), 请改为半角空格");
+    return;
+  }
+  if (StartsWith(rest, "\u00A0")) {
+    say(at + 1, "冒号后是不换行空格 (U+00A0), 请改为普通空格");
+    return;
+  }
+  // The one space (a wide colon's look-alike text already asks for it; a
+  // tab is said as a character).
+  size_t subject_at = at + 1;
+  if (rest[0] == ' ') {
+    ++subject_at;
+  } else if (!wide_colon && rest[0] != '\t') {
     say(at + 1, "冒号后要有一个空格");
-    return;
   }
-  std::string_view subject = rest.substr(1);
+  std::string_view subject = header.substr(subject_at);
   std::string_view trimmed = TrimSpace(subject);
-  if (trimmed != subject) {
-    if (trimmed.data() != subject.data()) {
-      say(at + 2, "冒号后只能有一个空格");
-    } else {
-      say(at + 2 + trimmed.size(), "主题末尾有空白, 请删除");
-    }
-    return;
+  if (rest[0] == ' ' && trimmed.data() != subject.data()) {
+    say(subject_at, "冒号后只能有一个空格");
   }
-  if (problems->empty()) say(0, "标题读不回来, " + Layout(known_type));
+  if (trimmed.data() + trimmed.size() != subject.data() + subject.size()) {
+    say(static_cast<size_t>(trimmed.data() - header.data()) + trimmed.size(),
+        "主题末尾有空白, 请删除");
+  }
+  if (problems->empty()) say(0, "标题读不回来, " + Layout(shown_type));
 }
 
 // A footer this program writes (`prefix`, "BREAKING CHANGE: " or
@@ -238,16 +340,21 @@ std::vector<MessageProblem> CheckMessage(
     }
     return problems;
   }
+  // A header's characters and its shape are both said: one round mends
+  // every fault.
   const CommittedLine& header = lines[0];
-  if (!CheckCharacters(header, false, &problems)) {
-    std::optional<Header> read = ReadHeader(header.text);
-    std::string again;
-    if (read && !read->scope.empty()) {
-      AppendHeader(read->type, read->scope, read->breaking, read->subject,
-                   &again);
-    }
-    if (again != header.text) DiagnoseHeader(header, &problems);
+  CheckCharacters(header, false, &problems);
+  std::optional<Header> read = ReadHeader(header.text);
+  std::string again;
+  if (read && !read->scope.empty()) {
+    AppendHeader(read->type, read->scope, read->breaking, read->subject,
+                 &again);
   }
+  if (again != header.text) DiagnoseHeader(header, &problems);
+  std::stable_sort(problems.begin(), problems.end(),
+                   [](const MessageProblem& a, const MessageProblem& b) {
+                     return a.column < b.column;
+                   });
   if (lines.size() > 1 && !lines[1].text.empty()) {
     problems.push_back({lines[1].number, 1, "标题后要空一行"});
   }

@@ -22,6 +22,10 @@ std::vector<std::string> Problems(
   return said;
 }
 
+constexpr char kNoShape[] =
+    "1:1:标题不是 \"类型(范围): 主题\" 的格式, 类型是其中之一: feat, fix, "
+    "docs, style, refactor, perf, test, chore";
+
 TEST(MessageCheckTest, SaysWhereTheMessageGoesWrong) {
   struct {
     const char* message;
@@ -54,27 +58,62 @@ TEST(MessageCheckTest, SaysWhereTheMessageGoesWrong) {
       {"feat(api)！: x", {"1:10:\"！\" 是全角感叹号, 请改为半角的 \"!\""}},
       // The type.
       {"Feat(api): x",
-       {"1:1:\"Feat\" 不是可用的类型, 请改为其中之一: feat, fix, docs, "
-        "style, refactor, perf, test, chore"}},
+       {"1:1:\"Feat\" 不是可用的类型, 最接近的是 \"feat\", 类型是其中之一: "
+        "feat, fix, docs, style, refactor, perf, test, chore"}},
       {"wip: x",
        {"1:1:\"wip\" 不是可用的类型, 请改为其中之一: feat, fix, docs, "
         "style, refactor, perf, test, chore",
-        "1:4:缺少范围, 请写成 \"feat(范围): 主题\""}},
-      {"添加登录",
+        "1:4:缺少范围, 请写成 \"类型(范围): 主题\""}},
+      {"build: x",
+       {"1:1:\"build\" 不是可用的类型, 最接近的是 \"chore\", 类型是其中之一: "
+        "feat, fix, docs, style, refactor, perf, test, chore",
+        "1:6:缺少范围, 请写成 \"类型(范围): 主题\""}},
+      {"ci(deps): x",
+       {"1:1:\"ci\" 不是可用的类型, 最接近的是 \"chore\", 类型是其中之一: "
+        "feat, fix, docs, style, refactor, perf, test, chore"}},
+      {"(api): x",
        {"1:1:标题应以类型开头, 类型是其中之一: feat, fix, docs, style, "
         "refactor, perf, test, chore"}},
-      // The scope, the colon, the space, the subject.
+      // No "type(scope): subject" at all: the shape, never a made-up type.
+      {"添加登录", {kNoShape}},
+      {"Update renovate.json", {kNoShape}},
+      {"WIP stuff", {kNoShape}},
+      {"v16.2.4", {kNoShape}},
+      {"1.0.0-beta.7", {kNoShape}},
+      {"#1 wip", {kNoShape}},
+      // The scope, the colon, the space, the subject; a stray blank named
+      // where it stands.
       {"feat: x", {"1:5:缺少范围, 请写成 \"feat(范围): 主题\""}},
       {"feat!: x", {"1:5:缺少范围, 请写成 \"feat(范围): 主题\""}},
       {"feat(api: x",
        {"1:5:范围缺少右括号 \")\", 请写成 \"feat(范围): 主题\""}},
       {"feat(): x", {"1:5:范围是空的, 请在括号中写上范围"}},
-      {"feat( api ): x", {"1:6:范围两端有空白, 请删除"}},
+      {"feat( api ): x",
+       {"1:6:范围前多了空白, 请删除", "1:10:范围后多了空白, 请删除"}},
+      {"perf( a): x", {"1:6:范围前多了空白, 请删除"}},
+      {"feat (api): x", {"1:5:类型后多了空白, 请删除"}},
+      {"feat(api) : x", {"1:10:冒号前多了空白, 请删除"}},
       {"feat(api) x", {"1:10:缺少冒号, 请写成 \"feat(范围): 主题\""}},
       {"feat(api):x", {"1:11:冒号后要有一个空格"}},
       {"feat(api):  x", {"1:12:冒号后只能有一个空格"}},
+      {"fix(a):  x", {"1:9:冒号后只能有一个空格"}},
       {"feat(api): x\u3000", {"1:13:主题末尾有空白, 请删除"}},
       {"feat(api):", {"1:10:主题是空的, 请在 \": \" 后写上主题"}},
+      // Look-alike spaces after the colon.
+      {"feat(api):\u00a0x",
+       {"1:11:冒号后是不换行空格 (U+00A0), 请改为普通空格"}},
+      {"feat(api):\u3000x", {"1:11:冒号后是全角空格 (U+3000), 请改为半角空格"}},
+      // Every fault of a header in one round, in the order of the columns.
+      {"build (x) :x\u200b",
+       {"1:1:\"build\" 不是可用的类型, 最接近的是 \"chore\", 类型是其中之一: "
+        "feat, fix, docs, style, refactor, perf, test, chore",
+        "1:6:类型后多了空白, 请删除", "1:10:冒号前多了空白, 请删除",
+        "1:12:冒号后要有一个空格", "1:13:有看不见的字符 U+200B, 请删除"}},
+      {"fix（a）：b\u200b",
+       {"1:4:\"（\" 是全角括号, 请改为半角的 \"(\"",
+        "1:6:\"）\" 是全角括号, 请改为半角的 \")\"",
+        "1:7:\"：\" 是全角冒号, 请改为半角的 \": \"(冒号后跟一个空格)",
+        "1:9:有看不见的字符 U+200B, 请删除"}},
       // What git's clean-up removes is not a fault: trailing blanks.
       {"feat(api): x   \r\n\n\n\nbody  \n\n", {}},
       // The blank line after the header.
@@ -85,6 +124,14 @@ TEST(MessageCheckTest, SaysWhereTheMessageGoesWrong) {
       {"feat(api): x\n\nbody \x1b[31mred",
        {"3:6:有看不见的字符 U+001B, 请删除"}},
       {"feat(api): \xff", {"1:12:有不是 UTF-8 的字节, 请改用 UTF-8 编码"}},
+      // A joiner only inside an emoji sequence; a non-joiner nowhere; the
+      // blanks that draw nothing.
+      {"feat(api): \U0001F468\u200D\U0001F469 \u2764\uFE0F\u200D\U0001F525",
+       {}},
+      {"feat(api): a\u200Db", {"1:13:有看不见的字符 U+200D, 请删除"}},
+      {"feat(api): x\u200C", {"1:13:有看不见的字符 U+200C, 请删除"}},
+      {"feat(api): x\u2800y", {"1:13:有看不见的字符 U+2800, 请删除"}},
+      {"feat(api): x\u034Fy", {"1:13:有看不见的字符 U+034F, 请删除"}},
       // Footers this program writes, started and not finished.
       {"feat(api): x\n\nBREAKING CHANGE:oops",
        {"3:1:不兼容变更的写法不对, 请写成 \"BREAKING CHANGE: 说明\""}},

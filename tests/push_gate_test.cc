@@ -250,7 +250,7 @@ TEST_F(PushGateTest, MessagesAreJudgedAsCommitted) {
     const char* said;
   } const kCases[] = {
       {"a header that starts with #", "#1 wip\n\nfix(a): b\n\n#2\n", false,
-       "第 1 行第 1 列: 标题应以类型开头"},
+       "第 1 行第 1 列: 标题不是 \"类型(范围): 主题\" 的格式"},
       {"git's merge", "Merge branch 'x' into main\n", true, ""},
       {"a fixup", "fixup! feat(a): b\n", true, ""},
       {"a wide header, warned of",
