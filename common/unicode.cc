@@ -246,7 +246,8 @@ bool IsWhiteSpace(char32_t c) {
 
 bool IsInvisible(char32_t c) {
   if (IsControl(c)) return true;
-  if (IsFormat(c)) return c != 0x200C && c != 0x200D;
+  // The zero-width joiner only where it joins an emoji (JoinsEmoji).
+  if (IsFormat(c)) return c != 0x200D;
   // Fillers that draw nothing: Hangul's, the Braille blank, the combining
   // grapheme joiner.
   return c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0 ||
@@ -254,15 +255,63 @@ bool IsInvisible(char32_t c) {
 }
 
 bool IsShowable(std::string_view text, bool line_breaks) {
+  const std::string_view whole = text;
   while (!text.empty()) {
     size_t length = Utf8SequenceLength(text);
     if (length == 0) return false;
     char32_t c = DecodeUtf8(text, length);
     bool allowed = line_breaks && (c == '\n' || c == '\t');
     if (!allowed && IsInvisible(c)) return false;
+    if (c == 0x200D && !JoinsEmoji(whole, whole.size() - text.size())) {
+      return false;
+    }
     text.remove_prefix(length);
   }
   return true;
+}
+
+bool IsPictograph(char32_t c) {
+  return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF);
+}
+
+bool DressesEmoji(char32_t c) {
+  return c == 0xFE0F || c == 0xFE0E || (c >= 0x1F3FB && c <= 0x1F3FF);
+}
+
+bool JoinsEmoji(std::string_view text, size_t at) {
+  if (text.compare(at, 3, "\u200D") != 0) return false;
+  // The character before, past what dresses it.
+  char32_t before = 0;
+  for (size_t end = at; end > 0;) {
+    size_t start = end - 1;
+    while (start > 0 &&
+           (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
+      --start;
+    }
+    size_t length = Utf8SequenceLength(text.substr(start, end - start));
+    if (length != end - start) return false;
+    before = DecodeUtf8(text.substr(start), length);
+    if (!DressesEmoji(before)) break;
+    end = start;
+    before = 0;
+  }
+  std::string_view next = text.substr(at + 3);
+  size_t length = Utf8SequenceLength(next);
+  return IsPictograph(before) && length != 0 &&
+         IsPictograph(DecodeUtf8(next, length));
+}
+
+std::string WithoutLoneJoiners(std::string_view text) {
+  std::string kept;
+  kept.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    if (text.compare(at, 3, "\u200D") == 0 && !JoinsEmoji(text, at)) {
+      at += 3;
+      continue;
+    }
+    kept += text[at++];
+  }
+  return kept;
 }
 
 int CharWidth(char32_t c) {
@@ -279,9 +328,7 @@ bool ContinuesCluster(char32_t before, char32_t c, bool odd_indicators) {
   if (CharWidth(c) == 0) return true;  // marks, joiners, selectors
   // Joined by a zero-width joiner: a pictograph (the emoji blocks and the
   // older symbols), as in a family or a profession.
-  if (before == 0x200D) {
-    return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF);
-  }
+  if (before == 0x200D) return IsPictograph(c);
   if (c >= 0x1F3FB && c <= 0x1F3FF) return true;  // skin tones
   return odd_indicators && IsRegionalIndicator(before) &&
          IsRegionalIndicator(c);

@@ -33,9 +33,10 @@ bool IsFormat(char32_t c);
 // or be drawn raw: a control character (C0, DEL, C1; the callers that allow
 // a tab or a line feed check for those first), a format character (Cf: soft
 // hyphen, bidirectional marks and overrides, zero-width space, tags ...)
-// other than the joiners U+200C and U+200D, which emoji sequences and
-// Persian or Indic text need, or a blank filler (U+115F, U+1160, U+3164,
-// U+FFA0) that shows nothing.
+// other than the zero-width joiner U+200D, which emoji sequences need (where
+// it joins nothing, JoinsEmoji tells), or a blank filler (U+115F, U+1160,
+// U+3164, U+FFA0, the Braille blank U+2800, the combining grapheme joiner
+// U+034F) that shows nothing.
 bool IsInvisible(char32_t c);
 
 // Returns true iff `c` is white space other than the ASCII space.
@@ -45,7 +46,8 @@ bool IsOtherSpace(char32_t c);
 bool IsWhiteSpace(char32_t c);
 
 // Returns true iff `text` is valid UTF-8 that holds no invisible character
-// (IsInvisible): safe to draw, and to keep in an answer. With
+// (IsInvisible) and no zero-width joiner but in an emoji sequence
+// (JoinsEmoji): safe to draw, and to keep in an answer. With
 // `line_breaks`, a tab and a line feed are allowed too, as in an answer that
 // may span lines.
 bool IsShowable(std::string_view text, bool line_breaks = false);
@@ -84,6 +86,23 @@ void AppendUtf8(char32_t c, std::string* out);
 
 // Returns `text` in UTF-8.
 std::string EncodeUtf8(std::u32string_view text);
+
+// True iff `c` is a pictograph an emoji sequence joins (the emoji blocks
+// and the older symbols).
+bool IsPictograph(char32_t c);
+
+// True iff `c` dresses the character before it without being one: a
+// variation selector or a skin tone.
+bool DressesEmoji(char32_t c);
+
+// True iff the zero-width joiner at byte `at` of `text` joins two
+// pictographs, as in an emoji sequence (the first may be dressed): the one
+// place it is no hidden character.
+bool JoinsEmoji(std::string_view text, size_t at);
+
+// `text` without the zero-width joiners that join no emoji: they draw
+// nothing and hide text.
+std::string WithoutLoneJoiners(std::string_view text);
 
 // At most `count` characters of `text` (a byte that is not UTF-8 counts as
 // one), cut with "…" where it is longer.

@@ -256,10 +256,15 @@ class LineEditor : public AnswerSource {
     if (changed) Redraw();
   }
 
-  // The answer as shown, taken: redrawn trimmed, as it will be committed,
-  // and the cursor on the row after it.
+  // The answer as shown, taken: redrawn trimmed and without joiners that
+  // join nothing, as it will be committed, and the cursor on the row after
+  // it.
   std::string Take() {
-    std::string text = question_.answer.Utf8();
+    // A joiner that joins no emoji draws nothing: it is not committed.
+    std::string text = WithoutLoneJoiners(question_.answer.Utf8());
+    if (text.size() != question_.answer.Utf8().size()) {
+      question_.answer.Set(DecodeUtf8Text(text));
+    }
     std::string_view trimmed = TrimSpace(text);
     if (trimmed.size() != text.size()) {
       question_.answer.Set(DecodeUtf8Text(trimmed));

@@ -91,18 +91,6 @@ const CommitType* NearestType(std::string_view type) {
   return nullptr;
 }
 
-// True iff `c` is a pictograph an emoji sequence joins (the emoji blocks
-// and the older symbols).
-bool IsPictograph(char32_t c) {
-  return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF);
-}
-
-// True iff `c` dresses the character before it without being one: a
-// variation selector or a skin tone.
-bool DressesEmoji(char32_t c) {
-  return c == 0xFE0F || c == 0xFE0E || (c >= 0x1F3FB && c <= 0x1F3FF);
-}
-
 // The characters of `line` that may not be in a message: a byte that is
 // not UTF-8, a control character (a tab only where `tab` allows it), an
 // invisible one (a zero-width joiner only inside an emoji sequence, an
@@ -113,7 +101,6 @@ bool CheckCharacters(const CommittedLine& line, bool tab,
                      std::vector<MessageProblem>* problems) {
   std::string_view text = line.text;
   size_t found = 0;
-  char32_t base = 0;  // the last character that is not an emoji's dress
   auto say = [&](size_t at, std::string what) {
     if (found++ < kMaxCharacterProblems) {
       problems->push_back({line.number, Column(text, at), std::move(what)});
@@ -123,33 +110,24 @@ bool CheckCharacters(const CommittedLine& line, bool tab,
     // Printable ASCII, most of most messages, needs no decoding.
     unsigned char byte = static_cast<unsigned char>(text[at]);
     if (byte >= 0x20 && byte < 0x7F) {
-      base = byte;
       ++at;
       continue;
     }
     size_t length = Utf8SequenceLength(text.substr(at));
     if (length == 0) {
       say(at, "有不是 UTF-8 的字节, 请改用 UTF-8 编码");
-      base = 0;
       ++at;
       continue;
     }
     char32_t c = DecodeUtf8(text.substr(at), length);
-    bool joins = false;
-    if (c == 0x200D && IsPictograph(base)) {
-      std::string_view next = text.substr(at + length);
-      size_t next_length = Utf8SequenceLength(next);
-      joins = next_length != 0 && IsPictograph(DecodeUtf8(next, next_length));
-    }
     if (c == '\t' && !tab) {
       say(at, "标题中有制表符, 请改为空格");
-    } else if (c == 0x200C || (c == 0x200D && !joins) ||
+    } else if ((c == 0x200D && !JoinsEmoji(text, at)) ||
                (c != '\t' && IsInvisible(c))) {
       char code[16];
       snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
       say(at, std::string("有看不见的字符 ") + code + ", 请删除");
     }
-    if (!DressesEmoji(c) && c != 0x200D) base = c;
     at += length;
   }
   return found > 0;
