@@ -109,14 +109,14 @@ Asked AskQuestions(const Options& options, const Asking& asking,
     };
   };
   commit->Body = InputBody(in, out, filled(&MessageAnswers::body),
-                           footers(asking.body_check));
+                           footers(asking.body_check), asking.body_taken);
   if (const Reading* interruption = Interruption(in)) {
     commit->Body = Unfinished(*interruption);
     return Asked::kInterrupted;
   }
-  commit->BreakingChange =
-      InputBreakingChange(in, out, filled(&MessageAnswers::breaking_change),
-                          footers(asking.breaking_check));
+  commit->BreakingChange = InputBreakingChange(
+      in, out, filled(&MessageAnswers::breaking_change),
+      footers(asking.breaking_check), asking.breaking_taken);
   if (const Reading* interruption = Interruption(in)) {
     commit->BreakingChange = Unfinished(*interruption);
     return Asked::kInterrupted;

@@ -41,9 +41,12 @@ struct Asking {
   // rewritten the file already, found the repository and refused an empty
   // commit before.)
   bool as_git_msg = false;
-  // Look at the body and the breaking change before an editor takes them.
+  // Look at the body and the breaking change before an editor takes them,
+  // and what an editor takes of them.
   Check body_check;
   Check breaking_check;
+  Taken body_taken;
+  Taken breaking_taken;
 };
 
 // The stop when nothing is staged, with the way out.

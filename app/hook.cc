@@ -53,9 +53,24 @@ void SayNothingCommitted(int, const void*) {
 std::string DroppedLinesWarning(std::string_view answer,
                                 const std::string& comment) {
   if (CommentedLines(answer, comment) == 0) return "";
-  return "git-msg: git drops the lines that start with " + Quote(comment) +
-         " when the message is edited; change them, or press Enter again to "
-         "keep them";
+  return "git-msg: git 会删除以 " + Quote(comment) +
+         " 开头的行; 要留下这些文字, 请改写行首 (比如写成 \"问题 " + comment +
+         "6\"); 再按一次 Enter 就去掉这些行, 接着问";
+}
+
+// What git will commit of a multi-line answer, `first` lines kept as they
+// are (the breaking change's first line follows "BREAKING CHANGE: "): the
+// lines that start with git's comment text go.
+std::string WithoutDroppedLines(const std::string& answer,
+                                const std::string& comment, size_t first) {
+  size_t end = 0;
+  for (size_t i = 0; i < first && end != std::string::npos; ++i) {
+    end = answer.find('\n', end);
+    if (end != std::string::npos) ++end;
+  }
+  if (end == std::string::npos) return answer;
+  return answer.substr(0, end) +
+         WithoutCommentedLines(std::string_view(answer).substr(end), comment);
 }
 
 // Asks the questions through `in` and `out` (no line is filled in) and
@@ -84,6 +99,13 @@ int RunHookFlow(const std::string& message_file, AnswerSource& in,
     if (end == std::string::npos) return std::string();
     return DroppedLinesWarning(note.substr(end + 1), way().comment);
   };
+  // Taken after the warning: shown, and written, as git will commit it.
+  asking.body_taken = [&way](const std::string& body) {
+    return WithoutDroppedLines(body, way().comment, 0);
+  };
+  asking.breaking_taken = [&way](const std::string& note) {
+    return WithoutDroppedLines(note, way().comment, 1);
+  };
   Commit commit;
   Helpers helpers;
   Finishing finishing(in, out);
@@ -105,11 +127,8 @@ int RunHookFlow(const std::string& message_file, AnswerSource& in,
     return kExitFailure;
   }
   if (size_t lines = CommentedLines(message, way().comment)) {
-    err << "git-msg: " << lines
-        << (lines == 1 ? " line of the message starts"
-                       : " lines of the message start")
-        << " with " << Quote(way().comment)
-        << "; git drops such lines when the message is edited\n";
+    err << "git-msg: 说明中有 " << lines << " 行以 " << Quote(way().comment)
+        << " 开头, git 会删除这些行\n";
     err.flush();
   }
   return kExitOk;

@@ -109,6 +109,7 @@ class LineEditor : public AnswerSource {
     question_.multi_line = suggestions.multi_line;
     question_.check = suggestions.check;
     question_.refuse = suggestions.refuse;
+    question_.taken = suggestions.taken;
     question_.mark_past = suggestions.mark_past && query_.Marks()
                               ? suggestions.mark_past
                               : std::nullopt;
@@ -265,13 +266,14 @@ class LineEditor : public AnswerSource {
     if (text.size() != question_.answer.Utf8().size()) {
       question_.answer.Set(DecodeUtf8Text(text));
     }
-    std::string_view trimmed = TrimSpace(text);
-    if (trimmed.size() != text.size()) {
-      question_.answer.Set(DecodeUtf8Text(trimmed));
+    std::string taken(TrimSpace(text));
+    if (question_.taken) taken = question_.taken(taken);
+    if (taken != text) {
+      question_.answer.Set(DecodeUtf8Text(taken));
       Redraw();
     }
     Leave();
-    return std::string(trimmed);
+    return taken;
   }
 
   // The cursor on the row after the whole answer.
@@ -481,6 +483,7 @@ class LineEditor : public AnswerSource {
     bool multi_line = false;
     Check check;   // the prompt's, or none
     Check refuse;  // the prompt's, or none
+    Taken taken;   // the prompt's, or none
     // Where the answer's characters start to be marked (answer_source.h).
     std::optional<int> mark_past;
     bool warned = false;  // check has shown its line for this answer

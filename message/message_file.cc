@@ -84,6 +84,19 @@ size_t CommentedLines(std::string_view message, std::string_view comment) {
   return count;
 }
 
+std::string WithoutCommentedLines(std::string_view text,
+                                  std::string_view comment) {
+  std::string kept;
+  bool first = true;
+  for (const TextLine& line : Lines(text)) {
+    if (StartsWithComment(line.text, comment)) continue;
+    if (!first) kept += '\n';
+    kept.append(line.text);
+    first = false;
+  }
+  return kept;
+}
+
 GitsSettings ReadGitsSettings(std::string_view var_list) {
   GitsSettings settings;
   for (const TextLine& line : Lines(var_list)) {

@@ -39,6 +39,11 @@ bool StartsWithComment(std::string_view line, std::string_view comment);
 // git's clean-up drops when the message is edited.
 size_t CommentedLines(std::string_view message, std::string_view comment);
 
+// `text` without its lines that start with `comment`: what git's clean-up
+// leaves of them.
+std::string WithoutCommentedLines(std::string_view text,
+                                  std::string_view comment);
+
 // git's settings, as `git var -l` lists them (configuration first, then
 // git's variables): what the comment text and GitsWay need besides the file.
 struct GitsSettings {

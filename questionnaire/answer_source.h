@@ -19,6 +19,9 @@ using LaterOffers = std::function<std::vector<std::string>()>;
 // Looks at an answer, trimmed, before it is taken (see Suggestions::check):
 // returns "" when it may be taken, else the line to show under it.
 using Check = std::function<std::string(const std::string&)>;
+// What an answer, trimmed, becomes once taken: what of it will be
+// committed (see Suggestions::taken).
+using Taken = std::function<std::string(const std::string&)>;
 
 // What an editor offers at a prompt. A source without editing ignores it.
 struct Suggestions {
@@ -44,6 +47,10 @@ struct Suggestions {
   // its line is shown under the answer at every Enter until the answer is
   // mended.
   Check refuse;
+  // Applied to the answer as Enter takes it: an editor shows what it
+  // returns in the answer's place, as it will be committed, and hands that
+  // on.
+  Taken taken;
   // The answer is part of a commit's header: its characters that end past
   // this many columns (counted from the answer's start, by the fixed width
   // table; 0 or less: all of them) are shown in reverse video as they are

@@ -54,11 +54,13 @@ std::optional<std::string> AskOptional(std::string_view prompt,
 
 // What an editor offers where an answer may span lines: the body and the
 // breaking change, which are paragraphs of the message.
-Suggestions MultiLine(const Fill& fill, const Check& check) {
+Suggestions MultiLine(const Fill& fill, const Check& check,
+                      const Taken& taken) {
   Suggestions suggestions;
   suggestions.multi_line = true;
   suggestions.fill = fill;
   suggestions.check = check;
+  suggestions.taken = taken;
   return suggestions;
 }
 
@@ -113,15 +115,18 @@ std::optional<std::string> InputSubject(AnswerSource& in, std::ostream& out,
 }
 
 std::optional<std::string> InputBody(AnswerSource& in, std::ostream& out,
-                                     const Fill& fill, const Check& check) {
-  return AskOptional(kBodyPrompt, in, out, MultiLine(fill, check));
+                                     const Fill& fill, const Check& check,
+                                     const Taken& taken) {
+  return AskOptional(kBodyPrompt, in, out, MultiLine(fill, check, taken));
 }
 
 std::optional<std::string> InputBreakingChange(AnswerSource& in,
                                                std::ostream& out,
                                                const Fill& fill,
-                                               const Check& check) {
-  return AskOptional(kBreakingChangePrompt, in, out, MultiLine(fill, check));
+                                               const Check& check,
+                                               const Taken& taken) {
+  return AskOptional(kBreakingChangePrompt, in, out,
+                     MultiLine(fill, check, taken));
 }
 
 std::optional<std::string> InputCloses(AnswerSource& in, std::ostream& out,

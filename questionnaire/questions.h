@@ -47,14 +47,17 @@ std::optional<std::string> InputSubject(
 // absent. Once the questions stopped at the source (in.stop()), no question is
 // asked any more: nothing is printed and the answer is absent (required
 // ones: nullopt, as for the end of input).
-// `check` looks at the answer before an editor takes it (answer_source.h).
+// `check` looks at the answer before an editor takes it, and `taken` is
+// what an editor takes of it (answer_source.h).
 std::optional<std::string> InputBody(AnswerSource& in, std::ostream& out,
                                      const Fill& fill = {},
-                                     const Check& check = {});
+                                     const Check& check = {},
+                                     const Taken& taken = {});
 std::optional<std::string> InputBreakingChange(AnswerSource& in,
                                                std::ostream& out,
                                                const Fill& fill = {},
-                                               const Check& check = {});
+                                               const Check& check = {},
+                                               const Taken& taken = {});
 // `offers` are offered to an editor for recall with Up, never filled in.
 std::optional<std::string> InputCloses(
     AnswerSource& in, std::ostream& out,

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,25 @@ class DrawingTest : public ScreenTest,
 class ListingTest : public ScreenTest {
  protected:
   void SetUp() override { SetUpFor("xterm-256color"); }
+
+  // Links the program in as the prepare-commit-msg hook, stages a change
+  // and starts a shell (prompt "shell>") in the repository, 80 columns
+  // wide, where `git commit` starts the hook; nullptr (and the test failed)
+  // when it did not start.
+  std::unique_ptr<Screen> HookShell() {
+    const std::string hook = repo_ + "/.git/hooks/prepare-commit-msg";
+    EXPECT_EQ(symlink(GitMsgCommand().back().c_str(), hook.c_str()), 0);
+    Sh("date +%N >> a.txt && git add a.txt");
+    env_["PS1"] = "shell> ";
+    env_["GIT_EDITOR"] = "true";
+    auto screen = std::make_unique<Screen>(Screen::Shell(), root_, EnvStrings(),
+                                           repo_, 80);
+    if (!screen->ok() || !screen->WaitFor("shell>")) {
+      ADD_FAILURE() << "the shell did not start";
+      return nullptr;
+    }
+    return screen;
+  }
 };
 
 // `entries` as the list shows them: in columns as wide as the widest entry
@@ -598,14 +618,9 @@ TEST_F(ListingTest, AnOrphanedHookEndsAndTheShellKeepsItsModes) {
   if (system("command -v timeout >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "no timeout(1)";
   }
-  const std::string hook = repo_ + "/.git/hooks/prepare-commit-msg";
-  ASSERT_EQ(symlink(GitMsgCommand().back().c_str(), hook.c_str()), 0);
-  Sh("date +%N >> a.txt && git add a.txt");
-  env_["PS1"] = "shell> ";
-  env_["GIT_EDITOR"] = "true";
-  Screen screen(Screen::Shell(), root_, EnvStrings(), repo_, 80);
-  ASSERT_TRUE(screen.ok());
-  ASSERT_TRUE(screen.WaitFor("shell>"));
+  std::unique_ptr<Screen> shell = HookShell();
+  ASSERT_NE(shell, nullptr);
+  Screen& screen = *shell;
   screen.Type("stty -g > ../before; timeout --foreground 2 git commit\r");
   ASSERT_TRUE(screen.WaitFor(kTypeMark)) << screen.Drawn();
   screen.Type("1\rcore\r");
@@ -641,6 +656,43 @@ TEST_F(ListingTest, AnOrphanedHookEndsAndTheShellKeepsItsModes) {
   EXPECT_FALSE(before.empty());
   EXPECT_EQ(ReadFile(root_ + "/after"), before);
   EXPECT_EQ(Sh("git log -1 --format=%s 2>/dev/null || true"), "");
+}
+
+// The hook's warning of a body line git deletes: the second Enter goes on,
+// and the screen then shows the body as git commits it, without the line.
+TEST_F(ListingTest, ABodyLineGitDeletesIsNoLongerShownOnceTaken) {
+  if (getenv("GIT_MSG_LAUNCHER") != nullptr) {
+    GTEST_SKIP() << "git runs the hook itself here, not through a launcher";
+  }
+  std::unique_ptr<Screen> shell = HookShell();
+  ASSERT_NE(shell, nullptr);
+  Screen& screen = *shell;
+  screen.Type("git commit -q\r");
+  ASSERT_TRUE(screen.WaitFor(kTypeMark)) << screen.Drawn();
+  screen.Type("2\rui\rfix it\r");
+  ASSERT_TRUE(screen.WaitFor(kBodyMark)) << screen.Drawn();
+  screen.Type("kept line\x1b[200~\n#43 相关问题\x1b[201~\r");
+  ASSERT_TRUE(screen.WaitFor("git 会删除以")) << screen.Drawn();
+  EXPECT_NE(screen.Drawn().find("#43 相关问题"), std::string::npos);
+  screen.Type("\r");
+  ASSERT_TRUE(screen.WaitFor(kBreakingMark)) << screen.Drawn();
+  ASSERT_TRUE(screen.Settle());
+  // The body as it stands on the screen, after the last warning.
+  std::string drawn = screen.Drawn();
+  size_t warned = drawn.rfind("git 会删除以");
+  ASSERT_NE(warned, std::string::npos) << drawn;
+  std::string below = drawn.substr(warned);
+  EXPECT_NE(below.find("kept line"), std::string::npos) << drawn;
+  EXPECT_EQ(below.find("#43 相关问题"), std::string::npos) << drawn;
+  screen.Type("\r\r");
+  ASSERT_TRUE(screen.WaitUntil(
+      [&] {
+        return Sh("git log -1 --format=%s 2>/dev/null || true") ==
+               "fix(ui): fix it\n";
+      },
+      10))
+      << screen.Drawn();
+  EXPECT_EQ(Sh("git log -1 --format=%B"), "fix(ui): fix it\n\nkept line\n\n");
 }
 
 TEST_F(ListingTest, AFailingEditorLeavesTheLineAndSaysSo) {

@@ -158,25 +158,25 @@ TEST_F(HookTest, GitsEditorShowsTheMessageForALastLook) {
 // and keeps it open; the answer can be mended, or a second Enter takes it
 // as it is, and a line says so before git's editor opens.
 TEST_F(HookTest, ALineGitWillDropIsPointedOutWhileItCanBeMended) {
-  constexpr char kUnder[] = "git-msg: git drops the lines that start with";
+  constexpr char kUnder[] = "git-msg: git 会删除以 \"#\" 开头的行";
   struct {
     const char* name;
     std::string setup;
     std::string keys;
     std::string message;
-    bool warned_at_the_end;
+    const char* dropped;  // the line git deletes, no longer shown after
   } const kCases[] = {
       {"mended", "", "2\rui\rs\r#43 相关问题\r\x1b[HRefs \r\r\r",
-       "fix(ui): s\n\nRefs #43 相关问题\n", false},
+       "fix(ui): s\n\nRefs #43 相关问题\n", nullptr},
       {"taken as it is", "", "2\rui\rs\r#43 相关问题\r\r\r\r", "fix(ui): s\n",
-       true},
+       "#43 相关问题"},
       {"in the breaking change", "",
        "2\rui\rs\r\rold calls\x1b[200~\n#1 goes\x1b[201~\x1b[H\x02\r\r\r",
-       "fix(ui): s\n\nBREAKING CHANGE: old calls\n", true},
+       "fix(ui): s\n\nBREAKING CHANGE: old calls\n", "#1 goes"},
       {"another comment character", "git config core.commentChar ';'",
-       "2\rui\rs\r#43 stays\r\r\r", "fix(ui): s\n\n#43 stays\n", false},
+       "2\rui\rs\r#43 stays\r\r\r", "fix(ui): s\n\n#43 stays\n", nullptr},
       {"the closing footer is no such line", "", "2\rui\rs\r\r\r#5\r",
-       "fix(ui): s\n\nCloses fix #5\n", false},
+       "fix(ui): s\n\nCloses fix #5\n", nullptr},
   };
   env_["GIT_EDITOR"] = root_ + "/editor";
   for (const auto& c : kCases) {
@@ -192,11 +192,14 @@ TEST_F(HookTest, ALineGitWillDropIsPointedOutWhileItCanBeMended) {
         c.name != std::string("the closing footer is no such line");
     EXPECT_EQ(screen_.find(kUnder) != std::string::npos, pointed_out)
         << screen_;
-    EXPECT_EQ(
-        screen_.find("git-msg: 1 line of the message starts with \"#\"") !=
-            std::string::npos,
-        c.warned_at_the_end)
-        << screen_;
+    // Taken as it is, the answer below the warning is shown as git will
+    // commit it: without the line git deletes; nothing is said after.
+    size_t warned = screen_.rfind(kUnder);
+    if (c.dropped != nullptr) {
+      ASSERT_NE(warned, std::string::npos) << screen_;
+      EXPECT_EQ(screen_.find(c.dropped, warned), std::string::npos) << screen_;
+    }
+    EXPECT_EQ(screen_.find("git 会删除这些行"), std::string::npos) << screen_;
   }
 }
 
