@@ -203,8 +203,8 @@ class LineEditor : public AnswerSource {
         case KeyCode::kPaste:
           if (key->cut) {
             PastedCut(key->text);
-          } else if (Pasted(key->text) && Acceptable()) {
-            return Take();
+          } else {
+            Pasted(key->text);
           }
           break;
         case KeyCode::kExternalEdit:
@@ -400,16 +400,15 @@ class LineEditor : public AnswerSource {
     screen_.WriteBelow(rows);
   }
 
-  // A bracketed paste. Where the answer may span lines and the paste holds
-  // a line break, it goes in at the cursor and the answer is taken at once:
-  // returns true. Elsewhere its first line goes in as typed, and each line
-  // after it answers the next question, as if typed and ended with Enter.
-  bool Pasted(const std::string& pasted) {
+  // A bracketed paste. Where the answer may span lines, it goes in at the
+  // cursor as text, line breaks and all, and waits for the person's Enter.
+  // Elsewhere its first line goes in as typed, and each line after it
+  // answers the next question, as if typed and ended with Enter.
+  void Pasted(const std::string& pasted) {
     PastedInput input = SplitPaste(pasted, question_.multi_line);
     InsertWhatFits(input.text);
     Redraw();
     input_.PushFront(input.keys);
-    return input.take;
   }
 
   // An edit refused: the answer is full (Answer::kMaxBytes).

@@ -31,12 +31,11 @@ std::string CleanPaste(std::string_view pasted) {
 PastedInput SplitPaste(std::string_view pasted, bool multi_line) {
   PastedInput input;
   std::u32string text = DecodeUtf8Text(CleanPaste(pasted));
-  if (multi_line && text.find(U'\n') != std::u32string::npos) {
+  if (multi_line) {
     input.text = std::move(text);
-    input.take = true;
     return input;
   }
-  if (!multi_line) std::replace(text.begin(), text.end(), U'\t', U' ');
+  std::replace(text.begin(), text.end(), U'\t', U' ');
   size_t end = text.find(U'\n');
   input.text = text.substr(0, end);
   for (size_t i = end; i < text.size(); ++i) {

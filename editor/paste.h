@@ -17,13 +17,12 @@ namespace gitmsg {
 std::string CleanPaste(std::string_view pasted);
 
 // What a bracketed paste does at a prompt: `text` goes in at the cursor;
-// where the answer may span lines (`multi_line`) and the paste holds a line
-// break, all of it, and the answer is then taken; elsewhere its first line
-// (tabs as blanks), and each line after it follows as `keys`, as if typed
-// and ended with Enter.
+// where the answer may span lines (`multi_line`), all of it, line breaks and
+// all, as text (the person's Enter takes it, as shells take a paste);
+// elsewhere its first line (tabs as blanks), and each line after it follows
+// as `keys`, as if typed and ended with Enter.
 struct PastedInput {
   std::u32string text;
-  bool take = false;
   std::vector<Key> keys;
 };
 PastedInput SplitPaste(std::string_view pasted, bool multi_line);

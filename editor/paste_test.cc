@@ -34,26 +34,26 @@ TEST(CleanPasteTest, LineBreaksBecomeLineFeedsAndNothingHiddenEnters) {
 }
 
 // A paste at a one-line prompt goes in as its first line, the rest as keys
-// (each line then Enter); at a prompt that spans lines, whole, and taken.
+// (each line then Enter); at a prompt that spans lines, whole, as text: no
+// Enter of its own.
 TEST(PasteTest, SplitsAPasteIntoTextAndKeys) {
   struct {
     const char* pasted;
     bool multi_line;
     std::u32string text;
-    bool take;
     std::string keys;  // "\n" for Enter
   } const kCases[] = {
-      {"one line", false, U"one line", false, ""},
-      {"a\tb", false, U"a b", false, ""},
-      {"core\r\nfix it\r\n", false, U"core", false, "\nfix it\n"},
-      {"first\nsecond", true, U"first\nsecond", true, ""},
-      {"only\tone", true, U"only\tone", false, ""},
-      {"bad\x1b[31m\nx", false, U"bad[31m", false, "\nx"},
+      {"one line", false, U"one line", ""},
+      {"a\tb", false, U"a b", ""},
+      {"core\r\nfix it\r\n", false, U"core", "\nfix it\n"},
+      {"first\nsecond", true, U"first\nsecond", ""},
+      {"first\nsecond\n", true, U"first\nsecond\n", ""},
+      {"only\tone", true, U"only\tone", ""},
+      {"bad\x1b[31m\nx", false, U"bad[31m", "\nx"},
   };
   for (const auto& c : kCases) {
     PastedInput input = SplitPaste(c.pasted, c.multi_line);
     EXPECT_EQ(input.text, c.text) << c.pasted;
-    EXPECT_EQ(input.take, c.take) << c.pasted;
     std::string keys;
     for (const Key& key : input.keys) {
       keys +=

@@ -479,22 +479,30 @@ TEST_F(ListingTest, TabListsEveryMatchInColumnsAndNothingThatControlsIt) {
   EXPECT_EQ(Sh("git log -1 --format=%s"), "feat(pa): s\n");
 }
 
-TEST_F(ListingTest, APasteOfSeveralLinesIsAWholeBodyElsewhereOneAnswerALine) {
+// At the body and the breaking change a paste is text, line breaks and all,
+// and the person's Enter takes it (as bash, zsh and fish take one); at the
+// one-line prompts its lines answer the prompts in turn.
+TEST_F(ListingTest,
+       APasteOfSeveralLinesIsTextAtTheBodyElsewhereOneAnswerALine) {
   struct {
     const char* name;
     std::vector<std::string> steps;  // typed, or after '|' pasted
+    const char* not_yet;  // a prompt not shown after the paste, or nullptr
     std::string message;
   } const kCases[] = {
       {"paragraphs pasted at the body, after typing",
-       {"1\rcore\rsubject\r",
-        "Intro: ", "|First paragraph\nline two\n\nSecond paragraph", "\r\r"},
+       {"1\rcore\rsubject\r", "Intro: ",
+        "|First paragraph\nline two\n\nSecond paragraph\n", "\r\r\r"},
+       kBreakingMark,
        "feat(core): subject\n\nIntro: First paragraph\nline two\n\nSecond "
        "paragraph\n\n"},
       {"a breaking change pasted with controls",
-       {"1\rcore\rsubject\r\r", "|old \x1b[31mAPI\ngone\xe2\x80\xae\n", "\r"},
+       {"1\rcore\rsubject\r\r", "|old \x1b[31mAPI\ngone\xe2\x80\xae\n", "\r\r"},
+       kClosesMark,
        "feat(core): subject\n\nBREAKING CHANGE: old [31mAPI\ngone\n\n"},
       {"all six answers pasted at the type prompt",
        {"|2\ncore\nsubject\nbody\n\n#3\n"},
+       nullptr,
        "fix(core): subject\n\nbody\n\nCloses fix #3\n\n"},
   };
   for (const auto& c : kCases) {
@@ -506,6 +514,12 @@ TEST_F(ListingTest, APasteOfSeveralLinesIsAWholeBodyElsewhereOneAnswerALine) {
     for (const std::string& step : c.steps) {
       if (step[0] == '|') {
         screen.Paste(step.substr(1));
+        ASSERT_TRUE(screen.Settle());
+        if (c.not_yet != nullptr) {
+          EXPECT_EQ(screen.Drawn().find(c.not_yet), std::string::npos)
+              << "the paste took the answer\n"
+              << screen.Drawn();
+        }
       } else {
         screen.Type(step);
       }

@@ -131,9 +131,9 @@ TEST_F(FilledAnswersTest, KeysAtAFilledLine) {
        "\x15"
        "2\r",
        "fix(core): add login\n\nwhy\n"},
-      {"a paste goes in at the cursor", 3, "\x1b[200~ new\rbody\x1b[201~",
+      {"a paste goes in at the cursor", 3, "\x1b[200~ new\rbody\x1b[201~\r",
        "feat(core): add login\n\nwhy new\nbody\n"},
-      {"a paste goes in after Ctrl-U", 3, "\x15\x1b[200~new\r\nbody\x1b[201~",
+      {"a paste goes in after Ctrl-U", 3, "\x15\x1b[200~new\r\nbody\x1b[201~\r",
        "feat(core): add login\n\nnew\nbody\n"},
       {"undo at the filled line leaves it", 1, "\x1f\r",
        "feat(core): add login\n\nwhy\n"},
@@ -428,7 +428,7 @@ TEST_F(FilledAnswersTest, CtrlCAfterGitCommittedKeepsNothing) {
       {"a commit-msg hook adds a trailer", true, "\r",
        "feat(core): add\n\nChange-Id: I1\n"},
       {"git's clean-up joins blank lines", false,
-       "\x1b[200~one\n\n\n\ntwo\x1b[201~", "feat(core): add\n\none\n\ntwo\n"},
+       "\x1b[200~one\n\n\n\ntwo\x1b[201~\r", "feat(core): add\n\none\n\ntwo\n"},
   };
   const std::string committed = root_ + "/committed";
   WriteFile(repo_ + "/.git/hooks/post-commit",
