@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,12 +33,12 @@ std::optional<std::string> Unfinished(const Reading& interruption) {
 }
 
 // True iff a commit now would be git's "nothing to commit": git said that
-// nothing is staged, and no merge, cherry-pick or revert that may commit
-// as it is is in progress.
-bool NothingToCommit(Helpers& helpers) {
+// nothing is staged (waiting up to `wait_ms` for it to say), and no merge,
+// cherry-pick or revert that may commit as it is is in progress.
+bool NothingToCommit(Helpers& helpers, int wait_ms = 0) {
   const RepositoryAnswer& answer = helpers.earlier.repository();
   if (answer.kind != RepositoryAnswer::kRepository) return false;
-  if (!helpers.recent.NothingStaged()) return false;
+  if (!helpers.recent.NothingStaged(wait_ms)) return false;
   const std::string& git_dir = answer.repository.git_dir;
   for (const char* name : {"MERGE_HEAD", "CHERRY_PICK_HEAD", "REVERT_HEAD"}) {
     struct stat st;
@@ -62,22 +63,43 @@ Asked AskQuestions(const Options& options, const Asking& asking,
     if (!fills) return {};
     return [&earlier, answer] { return earlier.Collect().*answer; };
   };
-  auto stopped = [&in] {
+  // At a terminal, `git msg` stops the moment git says there is nothing to
+  // ask for: outside a repository the rest would be asked for nothing, and
+  // with nothing staged git would refuse it. Looked at while a prompt
+  // waits, without waiting for git; else git is waited for (`staged_ms`
+  // for the staged paths).
+  const bool stops = in.edits() && fills;
+  auto nothing_to_ask = [&](bool wait, int staged_ms) -> std::optional<Asked> {
+    if (!stops || (!wait && !earlier.RepositoryKnown())) return std::nullopt;
+    if (earlier.repository().kind == RepositoryAnswer::kNoRepository) {
+      return Asked::kNoRepository;
+    }
+    if (!options.amend && NothingToCommit(helpers, staged_ms)) {
+      return Asked::kNothingStaged;
+    }
+    return std::nullopt;
+  };
+  std::optional<Asked> known;
+  std::function<bool()> stop_when;
+  if (stops) {
+    stop_when = [&] {
+      known = nothing_to_ask(false, 0);
+      return known.has_value();
+    };
+  }
+  auto stopped = [&in, &known] {
+    if (in.stop() && in.stop()->kind == Reading::kStopped && known) {
+      return *known;
+    }
     return Interruption(in) ? Asked::kInterrupted : Asked::kEnded;
   };
-  const CommitType* type =
-      InputType(in, out, filled(&MessageAnswers::type), &commit->Breaking);
+  const CommitType* type = InputType(in, out, filled(&MessageAnswers::type),
+                                     &commit->Breaking, stop_when);
   if (type == nullptr) return stopped();
   commit->Type = type->Name;
-  // Outside a repository, the rest would be asked for nothing.
-  if (in.edits() && fills &&
-      earlier.repository().kind == RepositoryAnswer::kNoRepository) {
-    return Asked::kNoRepository;
-  }
-  // And with nothing staged, git would refuse the rest.
-  if (in.edits() && fills && !options.amend && NothingToCommit(helpers)) {
-    return Asked::kNothingStaged;
-  }
+  // The type typed ahead of git's answer: the repository is waited for
+  // now; the staged paths only if git has answered.
+  if (std::optional<Asked> nothing = nothing_to_ask(true, 0)) return *nothing;
   // Read when the person first asks for them: the prompt does not wait.
   auto scopes = [&helpers] {
     helpers.earlier.Collect();  // the amended commit's paths rank them too
@@ -90,9 +112,13 @@ Asked AskQuestions(const Options& options, const Asking& asking,
       },
       // The header's part past its columns is marked: after
       // "type(" here, after "type(scope)!: " at the subject.
-      kHeaderColumns - HeaderWidth(commit->Type) - 1);
+      kHeaderColumns - HeaderWidth(commit->Type) - 1, stop_when);
   if (!scope) return stopped();
   commit->Scope = std::move(*scope);
+  // At the latest before the subject: git's answer, waited for.
+  if (std::optional<Asked> nothing = nothing_to_ask(true, kGitQueryTimeoutMs)) {
+    return *nothing;
+  }
   std::string before;
   AppendHeader(commit->Type, commit->Scope, commit->Breaking, "", &before);
   std::optional<std::string> subject =

@@ -37,9 +37,10 @@ struct Helpers {
 struct Asking {
   // `git msg`'s questions: the answers of a kept message, or of the amended
   // commit, fill the lines; outside a repository, or with nothing staged,
-  // the questions stop after the type. (Not in a hook, where git has
-  // rewritten the file already, found the repository and refused an empty
-  // commit before.)
+  // the questions stop the moment git says so: while the type or scope
+  // prompt waits, or at the latest before the subject. (Not in a hook, where
+  // git has rewritten the file already, found the repository and refused an
+  // empty commit before.)
   bool as_git_msg = false;
   // Look at the body and the breaking change before an editor takes them,
   // and what an editor takes of them.

@@ -25,9 +25,9 @@ struct Console {
 // - 1 when git could not be run or was ended by a signal (the failure on
 //   one line of `out`), when input ended before the type, scope or subject
 //   (a line on `err`, git not run), or when nothing is staged (at a
-//   terminal, after the type);
-// - kExitNoRepository (128) outside a repository (at a terminal, after the
-//   type; git's line on `err`);
+//   terminal, the moment git says so: see AskQuestions);
+// - kExitNoRepository (128) outside a repository (at a terminal, likewise;
+//   git's line on `err`);
 // - kExitInterrupted or kExitQuit when SIGINT or SIGQUIT stopped the
 //   questions or git.
 // When git made no commit, the line saying where the message is kept goes

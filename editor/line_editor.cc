@@ -110,6 +110,7 @@ class LineEditor : public AnswerSource {
     question_.check = suggestions.check;
     question_.refuse = suggestions.refuse;
     question_.taken = suggestions.taken;
+    question_.stop_when = suggestions.stop_when;
     question_.mark_past = suggestions.mark_past && query_.Marks()
                               ? suggestions.mark_past
                               : std::nullopt;
@@ -145,6 +146,7 @@ class LineEditor : public AnswerSource {
     }
     if (!taken) {
       ended_ = true;
+      if (stopped_) return Reading{Reading::kStopped, {}, 0};
       return Stopped();
     }
     return Reading{Reading::kAnswer, std::move(*taken), 0};
@@ -166,8 +168,16 @@ class LineEditor : public AnswerSource {
     for (;;) {
       if (ended_) return std::nullopt;  // interrupted
       InputQueue::Event event =
-          input_.Next(-1, /*signals=*/true, [this] { Flush(); });
+          input_.Next(question_.stop_when ? kStopLookMs : -1,
+                      /*signals=*/true, [this] { Flush(); });
       switch (event.kind) {
+        case InputQueue::Event::kTimeout:
+          if (question_.stop_when()) {
+            stopped_ = true;
+            Leave();
+            return std::nullopt;
+          }
+          continue;
         case InputQueue::Event::kEnding:
           Interrupt(event.signal, /*by_key=*/false);
           continue;
@@ -469,6 +479,7 @@ class LineEditor : public AnswerSource {
   InterruptKeys interrupt_keys_;
   SignalGroup signal_group_;  // what Ctrl-Z and Ctrl-C do to the group
   bool ended_ = false;        // input ended: every later answer is absent
+  bool stopped_ = false;      // ...by the prompt's stop_when
   int interrupted_ = 0;       // the signal that stopped the questions, or 0
   bool by_key_ = false;       // ... typed as a key (Ctrl-C, Ctrl-\)
   std::string unfinished_;    // the line being typed then
@@ -480,9 +491,10 @@ class LineEditor : public AnswerSource {
     std::u32string prompt;
     Answer answer;
     bool multi_line = false;
-    Check check;   // the prompt's, or none
-    Check refuse;  // the prompt's, or none
-    Taken taken;   // the prompt's, or none
+    Check check;                      // the prompt's, or none
+    Check refuse;                     // the prompt's, or none
+    Taken taken;                      // the prompt's, or none
+    std::function<bool()> stop_when;  // the prompt's, or none
     // Where the answer's characters start to be marked (answer_source.h).
     std::optional<int> mark_past;
     bool warned = false;  // check has shown its line for this answer

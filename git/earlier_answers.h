@@ -35,6 +35,12 @@ class EarlierAnswers {
   // kUnknown when the queries were never started or gave no answer.
   const RepositoryAnswer& repository();
 
+  // True iff the queries were started and repository() would not wait:
+  // git has answered.
+  bool RepositoryKnown() const {
+    return started_ && (repository_.done() || repository_query_.Ended());
+  }
+
   // The text of COMMIT_EDITMSG that the answers were filled from, when
   // they were (after Collect): that file may be written over again.
   const std::optional<std::string>& filled_from() const { return filled_from_; }

@@ -123,10 +123,11 @@ const std::optional<std::string>& RecentScopes::Staged(int timeout_ms) {
       [&] { return staged_.Collect(kMaxStagedBytes, timeout_ms); });
 }
 
-bool RecentScopes::NothingStaged() {
+bool RecentScopes::NothingStaged(int wait_ms) {
   // A query still running is late: no wait, and it goes on for the scopes.
-  if (!staged_paths_.done() && !staged_.Ended()) return false;
-  const std::optional<std::string>& staged = Staged(kMaxWaitMs);
+  if (wait_ms == 0 && !staged_paths_.done() && !staged_.Ended()) return false;
+  const std::optional<std::string>& staged =
+      Staged(std::max(wait_ms, kMaxWaitMs));
   return staged && staged->empty();
 }
 

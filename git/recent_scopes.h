@@ -54,7 +54,8 @@ class RecentScopes {
   // 0 and named no path); false when something is, or when git failed, was
   // not started or is still running (it is not waited for, and goes on for
   // Collect). Keeps the answer for Collect.
-  bool NothingStaged();
+  // With `wait_ms`, a query still running is waited for that long first.
+  bool NothingStaged(int wait_ms = 0);
 
  private:
   // The staged paths' answer, collected once.

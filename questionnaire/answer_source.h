@@ -57,7 +57,15 @@ struct Suggestions {
   // typed, where the terminal has it and NO_COLOR is not set. The text is
   // drawn as it is; nothing is added.
   std::optional<int> mark_past;
+  // Looked at now and then (every kStopLookMs) while an editor waits for a
+  // key: once it returns true, the read ends (Reading::kStopped), whatever
+  // was typed. For what the flow learns while the person types (that
+  // there is nothing to commit).
+  std::function<bool()> stop_when;
 };
+
+// How often an editor looks at Suggestions::stop_when.
+inline constexpr int kStopLookMs = 50;
 
 // What one read of an answer gave.
 struct Reading {
@@ -73,6 +81,8 @@ struct Reading {
     // outside while it waited for a key: a hang-up, SIGTERM, SIGALRM, ...):
     // `signal` is that signal, `line` the line being typed (untrimmed).
     kInterrupted,
+    // Suggestions::stop_when ended the questions while an editor waited.
+    kStopped,
   };
   Kind kind = kEnd;
   std::string line;
@@ -84,20 +94,22 @@ class AnswerSource {
   virtual ~AnswerSource() = default;
 
   // Prints `prompt` on `out` (which is flushed) and reads one answer. A
-  // read that ends or interrupts the questions (kEnded, kInterrupted) is
-  // kept as stop(); every read after it gives kEnded, and prints nothing.
+  // read that ends, interrupts or stops the questions (kEnded,
+  // kInterrupted, kStopped) is kept as stop(); every read after it gives
+  // kEnded, and prints nothing.
   Reading ReadAnswer(std::string_view prompt, const Suggestions& suggestions,
                      std::ostream& out) {
     if (stop_) return Reading{Reading::kEnded, {}, 0};
     Reading read = Read(prompt, suggestions, out);
-    if (read.kind == Reading::kEnded || read.kind == Reading::kInterrupted) {
+    if (read.kind == Reading::kEnded || read.kind == Reading::kInterrupted ||
+        read.kind == Reading::kStopped) {
       stop_ = read;
     }
     return read;
   }
 
-  // The read that stopped the questions (kEnded or kInterrupted), or
-  // nullopt while they go on.
+  // The read that stopped the questions (kEnded, kInterrupted or
+  // kStopped), or nullopt while they go on.
   const std::optional<Reading>& stop() const { return stop_; }
 
   // True iff answers are typed at an editor that shows them as they are

@@ -2,7 +2,9 @@
 
 #include <string_view>
 
+#include "common/quote.h"
 #include "common/trim.h"
+#include "common/unicode.h"
 
 namespace gitmsg {
 namespace {
@@ -14,6 +16,8 @@ constexpr std::string_view kBodyPrompt = "对本次提交进行完整描述(选�
 constexpr std::string_view kBreakingChangePrompt =
     "如果当前代码版本与上一版本不兼容, "
     "对变动、变动的理由及迁移的方法进行描述(选填): ";
+// A wrong answer is quoted back cut at this many characters.
+constexpr size_t kMaxQuotedAnswer = 40;
 constexpr std::string_view kClosesPrompt =
     "如果本次提交针对某个issue, 列出关闭的issues(选填): ";
 
@@ -69,9 +73,11 @@ Suggestions MultiLine(const Fill& fill, const Check& check,
 void NewLine(std::ostream& out) { out << '\n'; }
 
 const CommitType* InputType(AnswerSource& in, std::ostream& out,
-                            const Fill& fill, bool* breaking) {
+                            const Fill& fill, bool* breaking,
+                            const std::function<bool()>& stop_when) {
   Suggestions names;
   names.fill = fill;
+  names.stop_when = stop_when;
   for (const CommitType& type : CommitTypes) {
     names.completions.emplace_back(type.Name);
   }
@@ -90,15 +96,23 @@ const CommitType* InputType(AnswerSource& in, std::ostream& out,
       if (breaking != nullptr) *breaking = choice.breaking;
       return choice.type;
     }
+    // At a terminal, a word of why before the list comes again.
+    if (in.edits() && !answer.empty()) {
+      out << Quote(CutToCharacters(answer, kMaxQuotedAnswer))
+          << " 不是可用的类型, 请输入 1 到 " << kCommitTypeCount
+          << " 的编号或类型的名字\n";
+    }
   }
 }
 
 std::optional<std::string> InputScope(AnswerSource& in, std::ostream& out,
                                       const LaterOffers& scopes,
                                       const Fill& fill, const Check& refuse,
-                                      std::optional<int> mark_past) {
+                                      std::optional<int> mark_past,
+                                      const std::function<bool()>& stop_when) {
   Suggestions suggestions;
   suggestions.fill = fill;
+  suggestions.stop_when = stop_when;
   suggestions.later = scopes;
   suggestions.refuse = refuse;
   suggestions.mark_past = mark_past;

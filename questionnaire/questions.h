@@ -26,8 +26,11 @@ void NewLine(std::ostream& out);
 // nullptr iff input ended before that. With `breaking`, a source that edits
 // (in.edits()) also takes a type marked "!" (ChooseMarkedType), and
 // *breaking says whether it was.
+// At an editor, an answer that names none is said before the list comes
+// again; `stop_when` may end the questions while the editor waits.
 const CommitType* InputType(AnswerSource& in, std::ostream& out,
-                            const Fill& fill = {}, bool* breaking = nullptr);
+                            const Fill& fill = {}, bool* breaking = nullptr,
+                            const std::function<bool()>& stop_when = {});
 
 // Required answers: asked again while empty. Return nullopt iff input ended
 // before a non-empty answer came; otherwise a non-empty text. `scopes` gives
@@ -38,7 +41,8 @@ const CommitType* InputType(AnswerSource& in, std::ostream& out,
 std::optional<std::string> InputScope(
     AnswerSource& in, std::ostream& out, const LaterOffers& scopes = {},
     const Fill& fill = {}, const Check& refuse = {},
-    std::optional<int> mark_past = std::nullopt);
+    std::optional<int> mark_past = std::nullopt,
+    const std::function<bool()>& stop_when = {});
 std::optional<std::string> InputSubject(
     AnswerSource& in, std::ostream& out, const Fill& fill = {},
     std::optional<int> mark_past = std::nullopt);

@@ -599,17 +599,10 @@ TEST_F(FilledAnswersTest, NothingIsAskedForNothing) {
     SCOPED_TRACE(c.name);
     env_["TMPDIR"] = c.tmpdir;
     Terminal term(EnvStrings(), c.cwd);
+    // The type prompt comes, and with no key typed the run ends the moment
+    // git has said there is nothing to ask for.
     if (c.asks_type) {
-      // Only the type is asked; the scope prompt never comes. (Answered
-      // once git has said what it knows, as after reading the list.)
       ASSERT_TRUE(term.WaitFor(PromptEnd(kTypePrompt))) << term.screen();
-      // The queries start once the prompt is drawn; those seen, or gone
-      // already, are waited for to end.
-      for (int i = 0; i < 200 && ChildrenOf(term.pid()).empty(); ++i) {
-        usleep(10000);
-      }
-      ASSERT_TRUE(term.WaitForNoChildren()) << term.screen();
-      term.Type("1\r");
     }
     int status = term.Wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status)
@@ -623,6 +616,35 @@ TEST_F(FilledAnswersTest, NothingIsAskedForNothing) {
     }
     EXPECT_TRUE(SameModes(term.StartModes(), term.Modes()));
     EXPECT_TRUE(MessageFiles(tmp_, "git_").empty());
+  }
+}
+
+// A type typed ahead of git's answer (at once, with the list): the run
+// stops at the latest before the subject is asked, with the same reason.
+TEST_F(FilledAnswersTest, ATypeTypedAheadStopsBeforeTheSubject) {
+  Sh("git commit -q -m first");
+  struct {
+    const char* name;
+    std::string cwd;
+    int status;
+    std::string shown;
+  } const kCases[] = {
+      {"outside a repository", root_, 128, "fatal: not a git repository"},
+      {"nothing staged", repo_, 1,
+       "git-msg: 没有暂存的改动, 要提交的文件请先 git add\r\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Terminal term(EnvStrings(), c.cwd);
+    ASSERT_TRUE(term.WaitForRawMode()) << term.screen();
+    term.Type("1\rcore\r");
+    int status = term.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status)
+        << status << term.screen();
+    EXPECT_NE(term.screen().find(c.shown), std::string::npos) << term.screen();
+    EXPECT_EQ(term.screen().find(PromptEnd(kSubjectPrompt)), std::string::npos)
+        << term.screen();
+    EXPECT_TRUE(SameModes(term.StartModes(), term.Modes()));
   }
 }
 
