@@ -121,6 +121,22 @@ class TerminalRealGitTest : public ScratchTest {
   }
 };
 
+// A type that names none is said, quoted, before the list comes again; a
+// blank one is simply asked again.
+TEST_F(TerminalRealGitTest, AWrongTypeIsSaidBeforeTheListComesAgain) {
+  env_["TERM"] = "xterm-256color";  // the line editor
+  Terminal term(EnvStrings(), repo_);
+  ASSERT_TRUE(term.WaitFor(kTypePrompt)) << term.screen();
+  term.Type("build\r");
+  ASSERT_TRUE(term.WaitFor("\"build\" 不是可用的类型, 请输入 1 到 8 的编号或类型的名字"))
+      << term.screen();
+  term.Type("\r9\r");
+  ASSERT_TRUE(term.WaitFor("\"9\" 不是可用的类型")) << term.screen();
+  EXPECT_EQ(term.screen().find("\"\" 不是"), std::string::npos) << term.screen();
+  term.Type("1\r");
+  ASSERT_TRUE(term.WaitFor(PromptEnd(kScopePrompt))) << term.screen();
+}
+
 // The hook's question is seen while git waits for it.
 
 TEST_F(TerminalRealGitTest, AHooksQuestionShowsBeforeGitEnds) {
