@@ -52,7 +52,7 @@ bool NothingToCommit(Helpers& helpers, int wait_ms = 0) {
 Asked AskQuestions(const Options& options, const Asking& asking,
                    AnswerSource& in, std::ostream& out, Helpers& helpers,
                    Commit* commit) {
-  const bool fills = asking.as_git_msg;
+  const bool fills = asking.as_git_msg || asking.fills_refused;
   EarlierAnswers& earlier = helpers.earlier;
   in.WhenWaiting([&helpers, &options, fills] {
     if (fills) helpers.earlier.Start(options.amend);
@@ -68,7 +68,7 @@ Asked AskQuestions(const Options& options, const Asking& asking,
   // with nothing staged git would refuse it. Looked at while a prompt
   // waits, without waiting for git; else git is waited for (`staged_ms`
   // for the staged paths).
-  const bool stops = in.edits() && fills;
+  const bool stops = in.edits() && asking.as_git_msg;
   auto nothing_to_ask = [&](bool wait, int staged_ms) -> std::optional<Asked> {
     if (!stops || (!wait && !earlier.RepositoryKnown())) return std::nullopt;
     if (earlier.repository().kind == RepositoryAnswer::kNoRepository) {

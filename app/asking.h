@@ -42,6 +42,9 @@ struct Asking {
   // git has rewritten the file already, found the repository and refused an
   // empty commit before.)
   bool as_git_msg = false;
+  // The hook's questions: the answers of a message git refused (kept for
+  // a retry) fill the lines, while HEAD has not moved.
+  bool fills_refused = false;
   // Look at the body and the breaking change before an editor takes them,
   // and what an editor takes of them.
   Check body_check;

@@ -140,6 +140,12 @@ int RunCommitFlow(const Options& options, AnswerSource& in,
   if (result.keep) {
     Keep(message, result.repository, options, helpers.earlier, err);
   }
+  // Committed: what an earlier refusal kept for a retry is done with.
+  if (result.made_commit) {
+    std::optional<Repository> found =
+        result.repository ? result.repository : Found(helpers.earlier);
+    if (found) ForgetKept(*found);
+  }
   if (status.ok()) return result.exit_status;
   return ExitStatusFor(status.signal());
 }

@@ -17,6 +17,7 @@
 #include "editor/line_editor.h"
 #include "git/git_editor.h"
 #include "git/hook_file.h"
+#include "git/kept_message.h"
 #include "message/generate_commit.h"
 #include "system/fd.h"
 #include "system/output_buffer.h"
@@ -90,6 +91,7 @@ int RunHookFlow(const std::string& message_file, AnswerSource& in,
     return *learnt;
   };
   Asking asking;
+  asking.fills_refused = true;
   asking.body_check = [&way](const std::string& body) {
     return DroppedLinesWarning(body, way().comment);
   };
@@ -125,6 +127,12 @@ int RunHookFlow(const std::string& message_file, AnswerSource& in,
     err << "git-msg: " << written.text() << '\n';
     err.flush();
     return kExitFailure;
+  }
+  // git may yet refuse it (a commit-msg hook, its editor): kept where the
+  // next `git commit` or `git msg` fills in from, while HEAD has not moved.
+  const RepositoryAnswer& found = helpers.earlier.repository();
+  if (found.kind == RepositoryAnswer::kRepository) {
+    KeepForRetry(message, found.repository);
   }
   if (size_t lines = CommentedLines(message, way().comment)) {
     err << "git-msg: 说明中有 " << lines << " 行以 " << Quote(way().comment)

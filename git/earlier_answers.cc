@@ -1,6 +1,7 @@
 #include "git/earlier_answers.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <optional>
@@ -87,13 +88,21 @@ std::optional<std::string> EarlierAnswers::RefusedMessage() {
     bool edit_message;
   };
   std::vector<Candidate> candidates;
-  std::vector<std::string> paths = {repository.edit_message};
+  // (Then a hook's answers kept for a retry, git's file being written over
+  // by the next commit.)
+  std::vector<std::string> paths = {repository.edit_message,
+                                    RetryPath(repository)};
   if (std::optional<std::string> kept = PrivatelyKept(repository)) {
     paths.push_back(std::move(*kept));
   }
   for (size_t i = 0; i < paths.size(); ++i) {
     std::optional<struct timespec> written = ModifiedAt(paths[i]);
-    if (!written || (moved && !Later(*written, *moved))) continue;
+    if (!written || (moved && !Later(*written, *moved))) {
+      // What this program kept and went stale is its own to remove (a
+      // pointer to a file that is gone names nothing).
+      if (written && i > 0) unlink(paths[i].c_str());
+      continue;
+    }
     candidates.push_back({paths[i], *written, i == 0});
   }
   std::sort(candidates.begin(), candidates.end(),
@@ -115,7 +124,10 @@ std::optional<std::string> EarlierAnswers::RefusedMessage() {
     // changed its text (a hook's trailer, its clean-up): one whose first
     // line is HEAD's is taken as made.
     std::optional<std::string> head = HeadMessage();
-    if (head && FirstLine(*head) == FirstLine(*message)) continue;
+    if (head && FirstLine(*head) == FirstLine(*message)) {
+      if (!candidate.edit_message) unlink(candidate.path.c_str());
+      continue;
+    }
     if (candidate.edit_message) filled_from_ = *message;
     return message;
   }

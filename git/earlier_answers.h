@@ -1,8 +1,9 @@
 // The answers an earlier message gives, filled into the prompts at a
 // terminal: a commit refused by git and not made since (its message is kept
-// in the repository's COMMIT_EDITMSG, or in a private file the repository
-// names), or, with -amend, the commit being amended. Everything is read from
-// what git keeps; the program keeps no state of its own.
+// in the repository's COMMIT_EDITMSG, in the hook's retry copy beside it,
+// or in a private file the repository names), or, with -amend, the commit
+// being amended. What this program kept and went stale (HEAD moved since,
+// or its message is HEAD's) is removed as it is found.
 #ifndef GIT_MSG_GIT_EARLIER_ANSWERS_H_
 #define GIT_MSG_GIT_EARLIER_ANSWERS_H_
 

@@ -162,6 +162,28 @@ std::optional<std::string> PrivatelyKept(const Repository& repository) {
   return path;
 }
 
+std::string RetryPath(const Repository& repository) {
+  std::string path = repository.git_dir;
+  if (path.empty() || path.back() != '/') path += '/';
+  return path + kRetryFile;
+}
+
+void ForgetKept(const Repository& repository) {
+  if (std::optional<std::string> kept = PrivatelyKept(repository)) {
+    unlink(kept->c_str());
+  }
+  unlink(PointerPath(repository).c_str());
+  unlink(RetryPath(repository).c_str());
+}
+
+void KeepForRetry(std::string_view message, const Repository& repository) {
+  TempFile file;
+  const std::string path = RetryPath(repository);
+  if (file.CreateBeside(path, 0600).ok() && file.WriteAll(message).ok()) {
+    (void)file.RenameTo(path);
+  }
+}
+
 std::string KeptMessageLine(const std::string& path, bool amend, bool sign) {
   std::string word = ShellWord(path);
   std::string command = "git commit";

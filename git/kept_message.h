@@ -50,6 +50,25 @@ inline constexpr char kKeptPointer[] = "git-msg-kept";
 // otherwise.
 std::optional<std::string> PrivatelyKept(const Repository& repository);
 
+// The file in a git directory that keeps a hook's answers for a retry
+// (KeepForRetry), beside git's own COMMIT_EDITMSG.
+inline constexpr char kRetryFile[] = "git-msg-retry";
+std::string RetryPath(const Repository& repository);
+
+// Removes what this program kept of a message for `repository`: the
+// private file its kKeptPointer names (when it is one this user kept,
+// PrivatelyKept), the pointer, and the retry copy. Its message was
+// committed, or went stale.
+void ForgetKept(const Repository& repository);
+
+// Keeps `message` for a retry in the repository's kRetryFile (private,
+// replaced whole): the answers a hook wrote into git's file, which git may
+// yet refuse, leaving no copy the next run could fill in from (the next
+// `git commit` writes COMMIT_EDITMSG over before its hook runs). Like
+// COMMIT_EDITMSG it stays after a commit, and is stale once HEAD moves.
+// Failures only mean that no retry fills in. Starts no process.
+void KeepForRetry(std::string_view message, const Repository& repository);
+
 // True iff `path` can be printed as it is: valid UTF-8 without a control,
 // invisible or bidi character, or a line feed.
 bool ShowablePath(std::string_view path);

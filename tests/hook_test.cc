@@ -376,6 +376,40 @@ TEST_F(HookTest, AFileThatCannotBeWrittenFailsTheHook) {
       << screen_;
 }
 
+// A commit git refused after the hook asked (a commit-msg hook said no)
+// costs no answers: the next `git commit` fills every line from them, and
+// Enter alone commits; so does `git msg`. Once committed they fill nothing.
+TEST_F(HookTest, ARefusedCommitsAnswersFillTheRetry) {
+  WriteFile(repo_ + "/.git/hooks/commit-msg",
+            "#!/bin/sh\n[ -e ../refuse ] && exit 1\nexit 0\n", 0755);
+  const std::string kEnters = "\r\r\r\r\r\r";
+  for (const char* retry : {"git commit", "git-msg"}) {
+    SCOPED_TRACE(retry);
+    const std::string kLaidOut =
+        std::string("feat(core): add for ") + retry + "\n\nwhy\n";
+    Sh("touch ../refuse && date +%N >> a.txt && git add a.txt");
+    std::string head = Sh("git rev-parse HEAD");
+    int status = OnTerminal(
+        "git commit", std::string("1\rcore\radd for ") + retry + "\rwhy\r\r\r");
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen_;
+    EXPECT_EQ(Sh("git rev-parse HEAD"), head);
+    Sh("rm ../refuse");
+    std::string command = retry == std::string("git commit")
+                              ? "git commit"
+                              : "'" + GitMsgCommand().back() + "'";
+    status = OnTerminal(command, kEnters);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen_;
+    EXPECT_EQ(Message(), kLaidOut) << screen_;
+  }
+  // Committed: the next commit's lines start empty, and the kept copy is
+  // gone.
+  Sh("date +%N >> a.txt && git add a.txt");
+  int status = OnTerminal("git commit", "2\rui\rnew\r\r\r\r");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen_;
+  EXPECT_EQ(Message(), "fix(ui): new\n") << screen_;
+  EXPECT_TRUE(MessageFiles(tmp_, "git_msg_kept_").empty());
+}
+
 // An odd message file: a link is written through (the link stays), the
 // file keeps its mode, and a FIFO or a directory is refused with the
 // reason.
@@ -397,7 +431,9 @@ TEST_F(HookTest, AnOddMessageFileIsWrittenThroughOrRefused) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    Sh("cd .. && rm -rf MSG target && " + c.make);
+    // (No git commit follows the hook here: what it kept for a retry would
+    // fill the next case's lines.)
+    Sh("rm -f .git/git-msg-retry && cd .. && rm -rf MSG target && " + c.make);
     struct stat before;
     ASSERT_EQ(stat(file.c_str(), &before), 0);
     int status = OnTerminal("'" + hook_ + "' '" + file + "'", kAnswers);

@@ -128,11 +128,13 @@ TEST_F(TerminalRealGitTest, AWrongTypeIsSaidBeforeTheListComesAgain) {
   Terminal term(EnvStrings(), repo_);
   ASSERT_TRUE(term.WaitFor(kTypePrompt)) << term.screen();
   term.Type("build\r");
-  ASSERT_TRUE(term.WaitFor("\"build\" 不是可用的类型, 请输入 1 到 8 的编号或类型的名字"))
+  ASSERT_TRUE(term.WaitFor(
+      "\"build\" 不是可用的类型, 请输入 1 到 8 的编号或类型的名字"))
       << term.screen();
   term.Type("\r9\r");
   ASSERT_TRUE(term.WaitFor("\"9\" 不是可用的类型")) << term.screen();
-  EXPECT_EQ(term.screen().find("\"\" 不是"), std::string::npos) << term.screen();
+  EXPECT_EQ(term.screen().find("\"\" 不是"), std::string::npos)
+      << term.screen();
   term.Type("1\r");
   ASSERT_TRUE(term.WaitFor(PromptEnd(kScopePrompt))) << term.screen();
 }
