@@ -48,7 +48,7 @@ void BoundedOutput::Print(std::ostream& out) const {
   size_t left_out = left_out_ + (head_.size() - head.size()) + skip;
   out << head;
   if (!head.empty() && head.back() != '\n') out << '\n';
-  out << "[git-msg: " << left_out << " bytes of git's output not shown]\n";
+  out << "[git-msg: git 的输出有 " << left_out << " 字节没有显示]\n";
   if (tail.empty()) return;
   size_t start = (tail_start_ + skip) % tail.size();
   if (start >= tail_start_) {

@@ -117,8 +117,8 @@ TEST_F(FaultsTest, HugeOutputIsShortenedAndCostsBoundedMemory) {
   EXPECT_EQ(r.err, "");
   EXPECT_TRUE(MessageFiles(tmp_).empty());
   const long kShown = 8L * 1024 * 1024;
-  std::string marker = "\n[git-msg: " + std::to_string(kBytes - kShown) +
-                       " bytes of git's output not shown]\n";
+  std::string marker = "\n[git-msg: git 的输出有 " +
+                       std::to_string(kBytes - kShown) + " 字节没有显示]\n";
   std::string expected = QuestionsTranscript() + std::string(kShown / 2, 'x') +
                          marker + std::string(kShown / 2, 'x') + "\n";
   EXPECT_EQ(r.out.size(), expected.size());
