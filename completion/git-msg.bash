@@ -2,7 +2,8 @@
 # Installed as completions/git-msg, where bash-completion (and git's own
 # completion, for `git msg`) looks for it.
 
-_git_msg_words="-amend -S -author -help --amend --S --author --help"
+# (Two hyphens work as one, but -S is written with one, as git writes it.)
+_git_msg_words="-amend -S -author -help --amend --author --help"
 
 # Called by git's completion for `git msg ...`.
 _git_msg ()

@@ -19,7 +19,7 @@ complete_line() {  # prints the candidates for the words given
 source "$script"
 [ "$(complete_line git-msg -a)" = "-amend -author " ] ||
   fail "git-msg -a: $(complete_line git-msg -a)"
-[ "$(complete_line git-msg --)" = "--S --amend --author --help " ] ||
+[ "$(complete_line git-msg --)" = "--amend --author --help " ] ||
   fail "git-msg --: $(complete_line git-msg --)"
 
 if [ -f "$git_completion" ]; then

@@ -39,6 +39,25 @@ for hook in hooks/commit-msg hooks/prepare-commit-msg hooks/pre-push \
   grep -qx "$hook" "$scratch/listed" || fail "the hook's link is not in $manifest"
 done
 hook=$prefix/share/git-msg/hooks/prepare-commit-msg
+
+# The completion of an install into a prefix bash-completion does not look
+# in, found with README's XDG_DATA_DIRS line, for `git-msg` and `git msg`.
+loader=/usr/share/bash-completion/bash_completion
+if [ -f "$loader" ] && command -v bash >/dev/null; then
+  xdg=$(sed -n 's|^export XDG_DATA_DIRS="<prefix>/share:\(.*\)"$|\1|p' "$readme")
+  [ -n "$xdg" ] || fail "README has no XDG_DATA_DIRS line"
+  found=$(env -i HOME="$scratch" PATH="$prefix/bin:/usr/bin:/bin" bash --norc -c '
+    eval "export XDG_DATA_DIRS=\"$1/share:$2\""
+    source "$3"
+    _completion_loader git-msg
+    complete -p git-msg
+    COMP_WORDS=(git msg -a); COMP_CWORD=2; COMP_LINE="git msg -a"
+    COMP_POINT=${#COMP_LINE}; COMPREPLY=()
+    _completion_loader git; __git_wrap__git_main
+    echo "git msg: ${COMPREPLY[*]}"' sh "$prefix" "$xdg" "$loader" 2>&1)
+  case $found in *"_git_msg_standalone git-msg"*"git msg: -amend"*) ;;
+    *) fail "the completion was not found under $prefix: $found" ;; esac
+fi
 [ "$(cat "$build/install_manifest.txt" 2>/dev/null || echo none)" = "$user_manifest" ] ||
   fail "the test's install wrote over build/install_manifest.txt"
 
