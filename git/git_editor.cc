@@ -1,6 +1,10 @@
 #include "git/git_editor.h"
 
 #include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
 
 #include "git/git_query.h"
 #include "system/process.h"
@@ -17,6 +21,42 @@ namespace {
 constexpr size_t kMaxEditorBytes = 64 * 1024;
 constexpr size_t kMaxSavedBytes = 256 * 1024 * 1024;
 
+// The file's name: the one editors know as a commit message's (vim's and
+// Emacs's git modes, VS Code), in a private directory of its own.
+constexpr char kEditedName[] = "COMMIT_EDITMSG";
+
+// A private directory for the edited file, removed with it however the run
+// ends (an ending signal too).
+class EditDirectory {
+ public:
+  bool Create() {
+    std::string tmpl = AbsoluteTempDirectory();
+    if (tmpl.empty() || tmpl.back() != '/') tmpl += '/';
+    tmpl += "git_msg_edit_XXXXXX";
+    if (mkdtemp(tmpl.data()) == nullptr) return false;
+    dir_ = tmpl;
+    file_ = dir_ + "/" + kEditedName;
+    cleanup_.Register(RemoveBoth, this);
+    return true;
+  }
+  ~EditDirectory() {
+    if (dir_.empty()) return;
+    cleanup_.Unregister();
+    RemoveBoth(0, this);
+  }
+  const std::string& file() const { return file_; }
+
+ private:
+  // Async-signal-safe: the file, then the directory.
+  static void RemoveBoth(int, const void* data) {
+    const auto* self = static_cast<const EditDirectory*>(data);
+    unlink(self->file_.c_str());
+    rmdir(self->dir_.c_str());
+  }
+  std::string dir_, file_;
+  SignalCleanup cleanup_;
+};
+
 }  // namespace
 
 std::optional<std::string> EditInGitEditor(const std::string& text) {
@@ -26,8 +66,9 @@ std::optional<std::string> EditInGitEditor(const std::string& text) {
   while (!editor->empty() && editor->back() == '\n') editor->pop_back();
   if (editor->empty()) return std::nullopt;
 
+  EditDirectory directory;
   TempFile file;
-  if (!file.Create(AbsoluteTempDirectory(), 0600, "git_msg_edit_").ok() ||
+  if (!directory.Create() || !file.CreateAt(directory.file(), 0600).ok() ||
       !file.WriteAll(text).ok()) {
     return std::nullopt;
   }

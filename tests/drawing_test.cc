@@ -534,8 +534,9 @@ TEST_F(ListingTest, CtrlXCtrlEEditsTheBodyInGitsEditor) {
   // An editor that notes the terminal's modes and adds a paragraph.
   std::string modes = root_ + "/editor_modes";
   WriteFile(root_ + "/editor",
-            "#!/bin/sh\nstty -a > '" + modes +
-                "'\nprintf '\\n\\nSecond paragraph\\n' >> \"$1\"\n",
+            "#!/bin/sh\nstty -a > '" + modes + "'\nbasename \"$1\" > '" +
+                modes +
+                ".name'\nprintf '\\n\\nSecond paragraph\\n' >> \"$1\"\n",
             0755);
   env_["GIT_EDITOR"] = root_ + "/editor";
   Sh("date +%N >> a.txt && git add a.txt");
@@ -562,6 +563,9 @@ TEST_F(ListingTest, CtrlXCtrlEEditsTheBodyInGitsEditor) {
   std::string stty = ReadFile(modes);
   EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
   EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
+  // It had a file by the name editors know as a commit message's, in a
+  // directory of its own, both gone now.
+  EXPECT_EQ(ReadFile(modes + ".name"), "COMMIT_EDITMSG\n");
   EXPECT_TRUE(MessageFiles(tmp_, "git_msg_edit_").empty());
 }
 
