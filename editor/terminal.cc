@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -219,6 +220,11 @@ int Terminal::WaitForInput(int fd, int timeout_ms) {
   fd_set readable;
   FD_ZERO(&readable);
   if (fd >= 0) FD_SET(fd, &readable);
+  // Where the system tells a parent's end on a descriptor (the BSDs), the
+  // wait ends then too, as it would for a signal.
+  int watch = ParentWatch();
+  if (watch >= 0) FD_SET(watch, &readable);
+  int count = std::max(fd, watch) + 1;
   struct timespec timeout;
   timeout.tv_sec = timeout_ms / 1000;
   timeout.tv_nsec = static_cast<long>(timeout_ms % 1000) * 1000000L;
@@ -226,8 +232,12 @@ int Terminal::WaitForInput(int fd, int timeout_ms) {
   sigprocmask(SIG_SETMASK, nullptr, &during);
   for (int sig : kInterest) sigdelset(&during, sig);
   for (int sig : kNoticedEndings) sigdelset(&during, sig);
-  int ready = pselect(fd >= 0 ? fd + 1 : 0, &readable, nullptr, nullptr,
+  int ready = pselect(count, &readable, nullptr, nullptr,
                       timeout_ms < 0 ? nullptr : &timeout, &during);
+  if (ready > 0 && watch >= 0 && FD_ISSET(watch, &readable)) {
+    SeeParentWatch();
+    return -1;  // the caller looks at the parent, as after a signal
+  }
   if (ready > 0) return 1;
   if (ready == 0) return 0;
   return errno == EINTR ? -1 : 1;  // an error: let the read say what

@@ -12,14 +12,23 @@ namespace gitmsg {
 void RecordParent();
 
 // True iff the parent recorded is gone: this process was handed to another
-// (init, a subreaper). Portable: getppid().
+// (init, a subreaper), or the watch saw it end. Portable: getppid().
 bool ParentGone();
 
-// Asks the system to send `sig` the moment the parent goes, where it can
-// (Linux's PR_SET_PDEATHSIG); 0 asks for nothing any more. Returns false
-// where it cannot: then only ParentGone, looked at now and then, tells.
-// Sends `sig` at once when the parent is gone already.
+// Asks the system to tell the moment the parent goes, where it can; 0 asks
+// for nothing any more. On Linux `sig` is sent then (PR_SET_PDEATHSIG). On
+// the BSDs a kqueue watches the parent (EVFILT_PROC, NOTE_EXIT): ParentWatch
+// is a descriptor that becomes readable when it ends, for a wait to include.
+// Returns false where the system tells nothing: then only ParentGone,
+// looked at now and then, tells. Sends `sig` at once when the parent is
+// gone already.
 bool SignalWhenParentGoes(int sig);
+
+// The descriptor a wait includes to learn at once that the parent ended
+// (see SignalWhenParentGoes); -1 where there is none. Once it is readable,
+// SeeParentWatch takes what it says, and ParentGone tells.
+int ParentWatch();
+void SeeParentWatch();
 
 }  // namespace gitmsg
 
