@@ -303,6 +303,8 @@ TEST_F(FilledAnswersTest, APrivatelyKeptMessageComesBackToo) {
             0)
       << screen_;
   EXPECT_EQ(Message(), "fix(core): fix crash\n\nwhy\n");
+  // Committed, the private copy is done with: it is gone.
+  EXPECT_TRUE(MessageFiles(tmp_, "git_msg_kept_").empty()) << screen_;
   Stage();
   ASSERT_EQ(Run({}, TypedAfterEnd()), 0) << screen_;
   EXPECT_EQ(Message(), "feat(ui): s\n");
