@@ -1,5 +1,6 @@
 #include "app/push_gate.h"
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <map>
@@ -25,6 +26,10 @@ namespace {
 constexpr size_t kMaxPushInput = 64 * 1024 * 1024;
 // A commit is named by this many digits of its object name.
 constexpr size_t kShortId = 12;
+// What pre-push says under pre-commit's pre-push stage.
+constexpr char kUnderPreCommit[] =
+    "pre-commit 不把 git 的推送行交给钩子, 判断不了推送哪些提交: 请把 "
+    "pre-push 链接直接放进仓库的 hooks 目录 (或 core.hooksPath)";
 // A header is quoted back cut at this many characters.
 constexpr size_t kQuotedHeader = 60;
 
@@ -216,6 +221,12 @@ int RunPrePush(const std::vector<std::string_view>& args) {
     std::vector<std::vector<std::string>> lines;
     Status read = ReadPushLines(4, {1, 3}, &lines);
     if (!read.ok()) return Refuse(err, kClientWording, read.text());
+    // pre-commit's pre-push stage reads git's lines itself and hands its
+    // hooks none (and file names for arguments): what is pushed cannot be
+    // told, and a gate that saw nothing must not pass.
+    if (lines.empty() && getenv("PRE_COMMIT_REMOTE_NAME") != nullptr) {
+      return Refuse(err, kClientWording, kUnderPreCommit);
+    }
     std::vector<PushedRef> refs;
     CommitWalk walk;
     for (auto& line : lines) {

@@ -399,6 +399,37 @@ TEST_F(PushGateTest, PrePushJudgesWhatTheRemoteLacks) {
   EXPECT_EQ(Try("git push -q --force origin main", &out), 0) << out;
 }
 
+// Under pre-commit's pre-push stage the hook gets none of git's lines: it
+// says so and stops the push, rather than pass what it never saw.
+TEST_F(PushGateTest, UnderPreCommitsPrePushStageItStopsAndSaysWhy) {
+  if (system("command -v pre-commit >/dev/null") != 0) {
+    GTEST_FAIL() << "pre-commit is not installed (install-deps.sh test)";
+  }
+  // The stage is "pre-push" since pre-commit 3.2, "push" before (Debian
+  // 12's).
+  for (const char* stage : {"pre-push", "push"}) {
+    WriteFile(repo_ + "/.pre-commit-config.yaml",
+              "repos:\n- repo: local\n  hooks:\n  - id: git-msg-push\n"
+              "    name: git-msg-push\n    entry: " +
+                  share_ +
+                  "/hooks/pre-push\n    language: system\n"
+                  "    stages: [" +
+                  stage + "]\n    verbose: true\n");
+    if (Sh("pre-commit validate-config .pre-commit-config.yaml >/dev/null "
+           "2>&1 && echo ok || true") == "ok\n") {
+      break;
+    }
+  }
+  Sh("git add .pre-commit-config.yaml && git commit -q -m 'chore(ci): hooks' "
+     "&& pre-commit install --hook-type pre-push >/dev/null");
+  Commit("oops");
+  std::string before = OnServer("main"), out;
+  EXPECT_NE(Try("git push origin main", &out), 0) << out;
+  EXPECT_NE(out.find("pre-commit 不把 git 的推送行交给钩子"), std::string::npos)
+      << out;
+  EXPECT_EQ(OnServer("main"), before);
+}
+
 // README's CI line, run as written there, in a clone made as GitHub Actions
 // makes one (all branches under refs/remotes/origin, head detached): it
 // judges base..head and nothing else; in a shallow clone, where base is
