@@ -59,19 +59,20 @@ std::string DroppedLinesWarning(std::string_view answer,
          "6\"); 再按一次 Enter 就去掉这些行, 接着问";
 }
 
-// What git will commit of a multi-line answer, `first` lines kept as they
-// are (the breaking change's first line follows "BREAKING CHANGE: "): the
-// lines that start with git's comment text go.
+// Where the lines of a breaking change that git may drop start: after its
+// first, which follows "BREAKING CHANGE: "; npos when it has no other.
+size_t AfterFirstLine(std::string_view note) {
+  size_t end = note.find('\n');
+  return end == std::string_view::npos ? end : end + 1;
+}
+
+// What git will commit of a multi-line answer: from `from` on (npos: none),
+// the lines that start with git's comment text go.
 std::string WithoutDroppedLines(const std::string& answer,
-                                const std::string& comment, size_t first) {
-  size_t end = 0;
-  for (size_t i = 0; i < first && end != std::string::npos; ++i) {
-    end = answer.find('\n', end);
-    if (end != std::string::npos) ++end;
-  }
-  if (end == std::string::npos) return answer;
-  return answer.substr(0, end) +
-         WithoutCommentedLines(std::string_view(answer).substr(end), comment);
+                                const std::string& comment, size_t from) {
+  if (from == std::string::npos) return answer;
+  return answer.substr(0, from) +
+         WithoutCommentedLines(std::string_view(answer).substr(from), comment);
 }
 
 // Asks the questions through `in` and `out` (no line is filled in) and
@@ -96,17 +97,16 @@ int RunHookFlow(const std::string& message_file, AnswerSource& in,
     return DroppedLinesWarning(body, way().comment);
   };
   asking.breaking_check = [&way](const std::string& note) {
-    // The first line follows "BREAKING CHANGE: ".
-    size_t end = note.find('\n');
-    if (end == std::string::npos) return std::string();
-    return DroppedLinesWarning(note.substr(end + 1), way().comment);
+    size_t from = AfterFirstLine(note);
+    if (from == std::string::npos) return std::string();
+    return DroppedLinesWarning(note.substr(from), way().comment);
   };
   // Taken after the warning: shown, and written, as git will commit it.
   asking.body_taken = [&way](const std::string& body) {
     return WithoutDroppedLines(body, way().comment, 0);
   };
   asking.breaking_taken = [&way](const std::string& note) {
-    return WithoutDroppedLines(note, way().comment, 1);
+    return WithoutDroppedLines(note, way().comment, AfterFirstLine(note));
   };
   Commit commit;
   Helpers helpers;

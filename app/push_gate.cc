@@ -96,8 +96,8 @@ Status ReadPushLines(size_t fields, const std::vector<size_t>& names,
 // What the walk learnt of one tip of the push.
 struct TipSeen {
   bool bad = false;           // a commit reached from it does not hold
-  std::string oldest_parent;  // the first parent of the last one walked
-  bool root = false;          // ...which had none
+  std::string oldest_parent;  // the first parent of the last one walked,
+                              // "" for a root commit
 };
 
 // Says `problems` of `commit` on `err`, after a line that names it.
@@ -143,7 +143,6 @@ int CheckPush(const std::vector<PushedRef>& refs, CommitWalk walk,
     if (tip == tips.end()) return;
     if (!holds) tip->second.bad = true;
     tip->second.oldest_parent = commit.first_parent;
-    tip->second.root = commit.first_parent.empty();
     if (!holds) ++bad;
   });
   if (!walked.ok()) {
@@ -157,9 +156,10 @@ int CheckPush(const std::vector<PushedRef>& refs, CommitWalk walk,
   for (const PushedRef& ref : refs) {
     auto tip = tips.find(ref.new_id);
     if (tip == tips.end() || !tip->second.bad) continue;
-    std::string base =
-        !IsZeroObjectName(ref.old_id) ? std::string(ShortId(ref.old_id))
-        : tip->second.root            ? std::string("--root")
+    std::string base = !IsZeroObjectName(ref.old_id)
+                           ? std::string(ShortId(ref.old_id))
+                       : tip->second.oldest_parent.empty()
+                           ? std::string("--root")
                            : std::string(ShortId(tip->second.oldest_parent));
     err << "git-msg: 改写 " << Quote(ref.name) << " 上的说明: git rebase -i "
         << base << ", 把不合格式的提交的 pick 改为 reword, 改好后再推送\n";

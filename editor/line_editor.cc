@@ -271,14 +271,11 @@ class LineEditor : public AnswerSource {
   // join nothing, as it will be committed, and the cursor on the row after
   // it.
   std::string Take() {
+    std::string typed = question_.answer.Utf8();
     // A joiner that joins no emoji draws nothing: it is not committed.
-    std::string text = WithoutLoneJoiners(question_.answer.Utf8());
-    if (text.size() != question_.answer.Utf8().size()) {
-      question_.answer.Set(DecodeUtf8Text(text));
-    }
-    std::string taken(TrimSpace(text));
+    std::string taken(TrimSpace(WithoutLoneJoiners(typed)));
     if (question_.taken) taken = question_.taken(taken);
-    if (taken != text) {
+    if (taken != typed) {
       question_.answer.Set(DecodeUtf8Text(taken));
       Redraw();
     }

@@ -5,21 +5,20 @@
 
 #include "common/quote.h"
 #include "common/text.h"
+#include "git/git_query.h"
 #include "system/process.h"
 
 namespace gitmsg {
 namespace {
-
-// git's options before the command: a replacement object (refs/replace)
-// never stands in for what was pushed.
-const std::vector<std::string> kGitOptions = {"--no-replace-objects"};
 
 // Runs `git <args>` with `input` on its standard input, passing its output
 // to `sink`. A git that did not run to a clean end is an error that says
 // why, with the first line git wrote on standard error.
 Status RunGit(const std::vector<std::string>& args, std::string input,
               const OutputSink& sink) {
-  std::vector<std::string> argv = kGitOptions;
+  // A replacement object (refs/replace) never stands in for what was
+  // pushed.
+  std::vector<std::string> argv = {"--no-replace-objects"};
   argv.insert(argv.end(), args.begin(), args.end());
   Process git;
   ProcessOptions options;
@@ -175,10 +174,9 @@ Status RefsUnder(std::string_view prefix, std::vector<std::string>* names) {
 }
 
 bool IsShallowRepository() {
-  std::string output;
-  Status ran = RunGit({"rev-parse", "--is-shallow-repository"}, "",
-                      [&](std::string_view piece) { output.append(piece); });
-  return ran.ok() && StartsWith(output, "true");
+  std::optional<std::string> said =
+      RunGitQuery({"rev-parse", "--is-shallow-repository"}, 64);
+  return said && StartsWith(*said, "true");
 }
 
 }  // namespace gitmsg

@@ -60,10 +60,15 @@ Status KeepInRepository(std::string_view message, const Repository& repository,
   return status;
 }
 
-std::string PointerPath(const Repository& repository) {
+// The file `name` in `repository`'s git directory.
+std::string InGitDirectory(const Repository& repository, const char* name) {
   std::string path = repository.git_dir;
   if (path.empty() || path.back() != '/') path += '/';
-  return path + kKeptPointer;
+  return path + name;
+}
+
+std::string PointerPath(const Repository& repository) {
+  return InGitDirectory(repository, kKeptPointer);
 }
 
 // Names `kept` in the repository's kKeptPointer, replaced whole; failures
@@ -163,9 +168,7 @@ std::optional<std::string> PrivatelyKept(const Repository& repository) {
 }
 
 std::string RetryPath(const Repository& repository) {
-  std::string path = repository.git_dir;
-  if (path.empty() || path.back() != '/') path += '/';
-  return path + kRetryFile;
+  return InGitDirectory(repository, kRetryFile);
 }
 
 void ForgetKept(const Repository& repository) {
